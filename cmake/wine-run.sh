@@ -20,6 +20,13 @@ else
   WINEARCH=win64
   wine=/usr/lib/wine/wine64
 fi
+# Wine makes Unix file names in the locale's character set: under the C
+# locale (a bare environment, as a CI machine may give) a name such as
+# "été" cannot be made at all, and the tests of such names would fail.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+  LC_ALL=C.UTF-8
+  export LC_ALL
+fi
 WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES
