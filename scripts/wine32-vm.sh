@@ -5,8 +5,8 @@
 # build is made here (build/windows-i686-wine32); the machine only runs its
 # ctest, in a bare environment, and powers off. Not part of CI: the first run
 # downloads a Debian system with wine (about 2 GB, kept in build/wine32-vm
-# for later runs) and took 18 minutes on a 2-core machine, the suites some 10
-# of them under emulation.
+# for later runs). On a 2-core machine the first run took 18 minutes, a
+# later one 5.
 # usage: scripts/wine32-vm.sh (as root, on Debian)
 set -eu
 cd "$(dirname "$0")/.."
