@@ -7,6 +7,7 @@
 #include "PreviewMesh.h"
 #include "SvgPreview.h"
 #include "Text.h"
+#include "leanOBJ/CreaseTransfer.h"
 #include "main/ExportGuard.h"
 
 namespace cli {
@@ -64,16 +65,17 @@ int RunCreases(const Arguments& arguments) {
         std::fprintf(stderr, "pellando creases: the preview would replace the mesh or the scene; choose another file\n");
         return 2;
     }
-    run.report.dryRun = run.dryRun;
-    run.report.keepEdges = !run.previewPath.empty();
+    creases::CreaseRequest request;
+    request.meshPath = run.meshPath;
+    request.scenePath = run.scenePath;
+    request.groupChar = run.smoothingGroups ? 's' : 'g';
+    request.dryRun = run.dryRun;
+    request.listEdges = !run.previewPath.empty();
     // Asked between reading the scene and replacing it.
-    run.report.proceed = [&run](const creases::CreaseReport& report) {
+    request.proceed = [&run](const creases::CreaseReport& report) {
         return !(run.strict && !CreaseWarnings(report).empty());
     };
-    run.result = Guarded([&run] {
-        return creases::TransferCreases(run.meshPath.c_str(), run.scenePath.c_str(), run.smoothingGroups ? 's' : 'g',
-                                        &run.report);
-    });
+    run.result = Guarded([&] { return creases::TransferCreases(request, &run.report); });
     run.warnings = CreaseWarnings(run.report);
     run.refused = run.strict && !run.warnings.empty();
 

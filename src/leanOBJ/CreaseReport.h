@@ -1,6 +1,6 @@
-// A crease transfer that also tells what it found and did, for a caller that
-// shows it to people (the command-line program). The export passes no report
-// and runs the same code.
+// A crease transfer as a caller that shows it to people asks for it
+// (CreaseRequest) and what it found and did (CreaseReport). The export asks
+// for no report and runs the same code.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +13,20 @@
 
 namespace creases {
 
-struct CreaseReport {
-    // Set by the caller.
-    bool dryRun = false;     // read the scene only: no file is written or created
-    bool keepEdges = false;  // fill writtenEdges and droppedEdges
+struct CreaseReport;
+
+struct CreaseRequest {
+    std::string meshPath, scenePath;
+    char groupChar = 'g';     // 'g': faces grouped by group lines; 's': by smoothing group lines
+    bool dryRun = false;      // read the scene only: no file is written or created
+    bool listEdges = false;   // fill the report's writtenEdges and droppedEdges
     // Asked once the scene is read and the new statement's place is known,
     // before the scene is replaced; answering false leaves the scene as it
-    // was (and sets stopped). Not asked in a dry run.
+    // was (the report says stopped). Not asked in a dry run.
     std::function<bool(const CreaseReport&)> proceed;
+};
 
+struct CreaseReport {
     // The mesh.
     int groupCount = 0;               // distinct group lines
     std::int64_t meshVertices = 0;    // vertex lines ("v" + blank)
@@ -41,14 +46,8 @@ struct CreaseReport {
     std::uint64_t firstLine = 0, lastLine = 0;
     std::int64_t oldEdges = -1;       // Replaced: the count the old statement announced; -1 without one
 
-    std::vector<Edge> writtenEdges, droppedEdges;  // with keepEdges, in no particular order
+    std::vector<Edge> writtenEdges, droppedEdges;  // with listEdges, in no particular order
     bool stopped = false;             // proceed answered false: nothing was written
 };
-
-// GetCreasesOBJ, filling `report` when it is not null. Answers what
-// GetCreasesOBJ answers for the same files; a dry run, or a stop by
-// proceed, answers what writing would have answered but writes nothing
-// (a dry run cannot know whether the scene could be written).
-float TransferCreases(const char* objPath, const char* scenePath, char groupChar, CreaseReport* report);
 
 }  // namespace creases

@@ -5,7 +5,8 @@
 
 namespace creases {
 
-SideWork::SideWork(std::function<void(const SideWork&)> work) : work_(std::move(work)) {
+SideWork::SideWork(std::function<void(const SideWork&)> work, bool ownThread) : work_(std::move(work)) {
+    if (!ownThread) return;
     try {
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {

@@ -1,8 +1,8 @@
 // Work done on a second thread during one call, so that two files are worked
 // on by two processors at once. The work always ends before the call
 // returns: wait(), or the destructor, joins the thread. What the work throws
-// is thrown again by wait(). Where no thread can be started, wait() does the
-// work itself.
+// is thrown again by wait(). Where no thread can be started (or none is
+// wanted), wait() does the work itself.
 #pragma once
 
 #include <atomic>
@@ -14,8 +14,9 @@ namespace creases {
 
 class SideWork {
 public:
-    // Starts `work`, which should look at stopping() now and then.
-    explicit SideWork(std::function<void(const SideWork&)> work);
+    // Starts `work`, which should look at stopping() now and then; without
+    // `ownThread`, leaves it to wait().
+    explicit SideWork(std::function<void(const SideWork&)> work, bool ownThread = true);
     // Asks the work to stop and waits for it; what it threw is dropped.
     ~SideWork();
     SideWork(const SideWork&) = delete;

@@ -373,15 +373,17 @@ void FileReplacer::splice(std::uint64_t from, std::uint64_t to, std::uint64_t si
     if (!failed_ && !truncateTo(fd_, flushed_)) failed_ = true;
 }
 
-bool FileReplacer::appendFile(const char* path, const std::function<bool()>& more) {
+bool FileReplacer::appendFile(const char* path, const std::function<bool()>& more,
+                              const std::function<void(std::string_view chunk, std::uint64_t at)>& seen) {
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return false;
     std::setvbuf(file, nullptr, _IONBF, 0);
     std::unique_ptr<char[]> chunk(new char[kBufferSize]);
-    bool read = true;
+    bool read = true, whole = false;
     std::uint64_t writtenBack = flushed_;
     while (good() && more()) {
         std::size_t n = std::fread(chunk.get(), 1, kBufferSize, file);
+        if (seen) seen(std::string_view(chunk.get(), n), offset());
         write(chunk.get(), n);
         if (flushed_ - writtenBack >= kWritebackStep) {
             startWriteback(writtenBack, flushed_);
@@ -389,12 +391,14 @@ bool FileReplacer::appendFile(const char* path, const std::function<bool()>& mor
         }
         if (n < kBufferSize) {
             read = !std::ferror(file);
+            whole = true;
             break;
         }
     }
     std::fclose(file);
     if (flushBuffer()) startWriteback(writtenBack, flushed_);
-    return read;
+    // A copy cut short by a failed write is no read failure: good() tells.
+    return read && (whole || !good());
 }
 
 // The system writes dirty pages to the disk when it sees fit; a large copy

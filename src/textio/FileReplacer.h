@@ -89,9 +89,12 @@ public:
 
     // Appends the bytes of the file at `path` as they are, a chunk at a time
     // while `more()` answers true, and has them put on the disk as they go
-    // (commit() then has little left to wait for). False when that file
-    // cannot be opened or read; a failure to write shows in good().
-    bool appendFile(const char* path, const std::function<bool()>& more);
+    // (commit() then has little left to wait for). Each chunk is shown to
+    // `seen` (when given) with the offset it is written at. False when that
+    // file cannot be opened or read, or `more()` stopped the copy before its
+    // end; a failure to write shows in good().
+    bool appendFile(const char* path, const std::function<bool()>& more,
+                    const std::function<void(std::string_view chunk, std::uint64_t at)>& seen = nullptr);
 
     // True while every step so far succeeded.
     bool good() const { return fd_ >= 0 && !failed_; }

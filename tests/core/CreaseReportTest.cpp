@@ -1,4 +1,4 @@
-#include "leanOBJ/CreaseReport.h"
+#include "leanOBJ/CreaseTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +66,7 @@ EdgePairs Pairs(const std::vector<creases::Edge>& edges) {
 
 struct Transfer {
     Scratch scratch;
+    creases::CreaseRequest request;
     CreaseReport report;
     float result = 0;
     Transfer(const std::string& obj, const std::string& scene) {
@@ -73,8 +74,10 @@ struct Transfer {
         scratch.write("scene.ma", scene);
     }
     float transfer(char groupChar = 'g') {
-        result = creases::TransferCreases(scratch.path("mesh.obj").c_str(), scratch.path("scene.ma").c_str(),
-                                          groupChar, &report);
+        request.meshPath = scratch.path("mesh.obj");
+        request.scenePath = scratch.path("scene.ma");
+        request.groupChar = groupChar;
+        result = creases::TransferCreases(request, &report);
         return result;
     }
 };
@@ -91,7 +94,7 @@ std::string ExportScene(const std::string& obj, const std::string& scene, float&
 TEST(CreaseReportTest, NamesTheMeshNodeCountsAndReplacedLineOfAMayaScene) {
     const std::string scene = TwoMeshScene(6, kTwoQuadEdges);
     Transfer run(kTwoQuads, scene);
-    run.report.keepEdges = true;
+    run.request.listEdges = true;
     EXPECT_EQ(run.transfer(), 2.0f);
     const CreaseReport& r = run.report;
     EXPECT_EQ(r.groupCount, 2);
@@ -154,7 +157,7 @@ TEST(CreaseReportTest, WithoutACreaseStatementTellsTheLineTheNewOneFollows) {
 TEST(CreaseReportTest, CreaseEdgesTheSceneLacksAreCountedAsDropped) {
     const maya::EdgeList triangulated = {{0, 1}, {1, 2}, {1, 5}, {3, 0}, {2, 5}, {4, 5}, {3, 4}, {0, 4}};
     Transfer run(kTwoQuads, TwoMeshScene(10, triangulated));
-    run.report.keepEdges = true;
+    run.request.listEdges = true;
     EXPECT_EQ(run.transfer(), 2.0f);
     EXPECT_EQ(run.report.sceneVertices, 10);
     EXPECT_EQ(run.report.sceneEdges, 8);
@@ -167,9 +170,9 @@ TEST(CreaseReportTest, CreaseEdgesTheSceneLacksAreCountedAsDropped) {
 TEST(CreaseReportTest, ADryRunLeavesTheSceneByteForByteAndCreatesNothing) {
     const std::string scene = TwoMeshScene(6, kTwoQuadEdges);
     Transfer dry(kTwoQuads, scene);
-    dry.report.dryRun = true;
+    dry.request.dryRun = true;
     bool asked = false;
-    dry.report.proceed = [&asked](const CreaseReport&) { return asked = true; };
+    dry.request.proceed = [&asked](const CreaseReport&) { return asked = true; };
     EXPECT_EQ(dry.transfer(), 2.0f);
     EXPECT_EQ(dry.scratch.read("scene.ma"), scene);
     EXPECT_EQ(dry.scratch.names(), (std::vector<std::string>{"mesh.obj", "scene.ma"}));
@@ -195,7 +198,7 @@ TEST(CreaseReportTest, ADryRunFindsThePlacesARealRunFinds) {
     for (const std::string& scene : {TwoMeshScene(6, kTwoQuadEdges), noStatement,
                                      platform::Native(TwoMeshScene(6, kTwoQuadEdges))}) {
         Transfer dry(kTwoQuads, scene), real(kTwoQuads, scene);
-        dry.report.dryRun = true;
+        dry.request.dryRun = true;
         EXPECT_EQ(dry.transfer(), real.transfer());
         EXPECT_EQ(dry.report.placement, real.report.placement);
         EXPECT_EQ(dry.report.firstLine, real.report.firstLine);
@@ -208,7 +211,7 @@ TEST(CreaseReportTest, RefusingBeforeTheCommitWritesNothing) {
     Transfer run(kTwoQuads, scene);
     std::size_t writtenSeen = 0;
     std::int64_t verticesSeen = 0;
-    run.report.proceed = [&](const CreaseReport& r) {
+    run.request.proceed = [&](const CreaseReport& r) {
         writtenSeen = r.written;
         verticesSeen = r.sceneVertices;
         return false;

@@ -1,13 +1,15 @@
-#include "leanOBJ/GroupBoundaries.h"
+#include "leanOBJ/CreaseTransfer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ReferenceCreases.h"
-#include "leanOBJ/SideWork.h"
+#include "leanOBJ/MeshFile.h"
+#include "textio/Platform.h"
 #include "Scratch.h"
 #include "pellando.h"
 
@@ -25,12 +27,12 @@ EdgePairs Pairs(const creases::EdgeSet& edges) {
 // its bytes on, or (share 0) from where the second thread finds the work
 // left halved.
 creases::GroupBoundaries ReadInTwoParts(const std::string& path, char group, double share) {
-    creases::MeshReading mesh(path.c_str(), group, 0);
-    if (share > 0) mesh.split(share);
-    creases::SideWork side([&mesh](const creases::SideWork& work) { mesh.readTail(work); });
-    mesh.readHead();
-    side.wait();
-    return mesh.finish();
+    creases::CreaseSchedule schedule = creases::DefaultSchedule();
+    schedule.splitFrom = 0;
+    std::uint64_t size = 0;
+    textio::RegularFileSize(path.c_str(), size);
+    schedule.splitAt = share > 0 ? std::max<std::uint64_t>(1, static_cast<std::uint64_t>(size * share)) : 0;
+    return creases::ReadGroupBoundaries(path.c_str(), group, schedule);
 }
 
 // A mesh of the pieces real files have, and of the odd ones (tabs, signs,

@@ -1,4 +1,4 @@
-#include "leanOBJ/SceneCreases.h"
+#include "leanOBJ/SceneRewrite.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,9 @@ TEST(SceneRewriteTest, CopyAheadGivesWhatOnePassGives) {
         scratch.write("one.ma", scene);
         scratch.write("ahead.ma", scene);
         float onePass = creases::WriteSceneCreases(scratch.path("one.ma").c_str(), creases, 3);
-        float ahead = creases::SceneRewrite(scratch.path("ahead.ma").c_str(), 0).finish(creases, 3);
+        creases::SceneRewrite rewrite(scratch.path("ahead.ma").c_str(), false);
+        rewrite.copyAhead(nullptr);
+        float ahead = rewrite.finish(creases, 3);
         ASSERT_EQ(ahead, onePass) << testing::PrintToString(scene);
         ASSERT_EQ(scratch.read("ahead.ma"), scratch.read("one.ma")) << testing::PrintToString(scene);
     }
@@ -71,10 +73,10 @@ TEST(SceneRewriteTest, UnfinishedRewriteLeavesTheScene) {
     Scratch scratch;
     const std::string scene = maya::Scene({{0, 1}, {1, 2}});
     scratch.write("scene.ma", scene);
-    for (std::uint64_t from : {std::uint64_t(0), creases::kCopyAheadFrom}) {
+    for (bool copyAhead : {true, false}) {
         {
-            creases::SceneRewrite rewrite(scratch.path("scene.ma").c_str(), from);
-            rewrite.copy();
+            creases::SceneRewrite rewrite(scratch.path("scene.ma").c_str(), false);
+            if (copyAhead) rewrite.copyAhead(nullptr);
         }
         EXPECT_EQ(scratch.read("scene.ma"), scene);
         EXPECT_EQ(scratch.names(), (std::vector<std::string>{"scene.ma"}));
@@ -85,7 +87,11 @@ TEST(SceneRewriteTest, MissingSceneAnswersMinusOne) {
     Scratch scratch;
     creases::EdgeSet creases;
     creases.insert(MakeEdge(0, 1));
-    EXPECT_EQ(creases::SceneRewrite(scratch.path("missing.ma").c_str(), 0).finish(creases, 1), PELLANDO_FAILED);
+    for (bool copyAhead : {true, false}) {
+        creases::SceneRewrite rewrite(scratch.path("missing.ma").c_str(), false);
+        if (copyAhead) rewrite.copyAhead(nullptr);
+        EXPECT_EQ(rewrite.finish(creases, 1), PELLANDO_FAILED);
+    }
     EXPECT_TRUE(scratch.names().empty());
 }
 

@@ -1,0 +1,60 @@
+// The rewrite of a scene file with a new crease statement: the file fed to
+// a SceneScan, its bytes copied into the replacement, the statement spliced
+// in at the place the scan found. Whether the copy is made ahead (while the
+// mesh is still being read) is the caller's choice; see CreaseTransfer.cpp.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "CreaseReport.h"
+#include "EdgeSet.h"
+#include "textio/FileReplacer.h"
+#include "textio/LineIndex.h"
+
+namespace creases {
+
+class SceneRewrite {
+public:
+    // With `countLines`, line numbers are found for a report.
+    SceneRewrite(const char* scenePath, bool countLines);
+    SceneRewrite(const SceneRewrite&) = delete;
+    SceneRewrite& operator=(const SceneRewrite&) = delete;
+
+    // Whether the scene's bytes may go to its replacement ahead, before it is
+    // read for its edges: a regular file, whose every line is written back
+    // as it was read (not so under the Windows rules, which change line ends).
+    static bool CanCopyAhead(const char* scenePath);
+
+    // Copies the scene's bytes into its replacement as they are, a chunk at a
+    // time while `more` answers true. Only where CanCopyAhead.
+    void copyAhead(const std::function<bool()>& more);
+
+    // Writes the new statement for `creaseEdges` in place of the old one;
+    // every other line passes through. Answers `groupCount` when the scene
+    // was rewritten, PELLANDO_FAILED when it cannot be opened or read,
+    // PELLANDO_NO_EDGE_LIST when it has neither an edge list nor a crease
+    // statement (the file is left as it was), and PELLANDO_CANNOT_WRITE when
+    // it cannot be written (left as it was). Uses the copy made ahead, if
+    // any. With a request, does what it asks (a dry run only reads the
+    // scene); with a report, fills in what the scene held.
+    float finish(const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request = nullptr,
+                 CreaseReport* report = nullptr);
+
+private:
+    float scanOnly(const EdgeSet& creaseEdges, int groupCount, bool listEdges, CreaseReport* report);
+    float rewrite(const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request, CreaseReport* report);
+    bool reread(std::uint64_t from, std::size_t size, char* into) const;
+
+    std::string path_;
+    bool countLines_;
+    textio::FileReplacer out_;
+    textio::LineIndex lines_;  // with countLines_, where every line was not looked at
+    bool copied_ = false, outOpened_ = false, copyRead_ = false;
+};
+
+// A scene rewritten at once: the same begun and finished in one pass.
+float WriteSceneCreases(const char* scenePath, const EdgeSet& creaseEdges, int groupCount);
+
+}  // namespace creases
