@@ -212,6 +212,63 @@ void GenerateSeparateQuads(const std::string& objPath, const std::string& sceneP
     maya::AppendSceneEnd(out, "quads.ma");
 }
 
+// One group: a closed grid (a torus of w x h quads, no border), then `loose`
+// separate quads. Read in two parts, the tail holds nearly all crease edges
+// and the head a few: joined carelessly (the larger set toggled edge by edge
+// into the smaller while it grows) they pile into long probe runs. The scene
+// lists the torus's first few edges.
+void GenerateTorusThenQuads(const std::string& objPath, const std::string& scenePath, int w, int h, int loose) {
+    {
+        bench::FileWriter file(objPath);
+        std::string& out = file.out();
+        out += "g one\n";
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                out += "v ";
+                AppendInt(out, x);
+                out += " ";
+                AppendInt(out, y);
+                out += " 0\n";
+            }
+            file.flushSome();
+        }
+        auto vertex = [w, h](int x, int y) { return (y % h) * w + (x % w) + 1; };
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                out += "f ";
+                AppendInt(out, vertex(x, y));
+                out += ' ';
+                AppendInt(out, vertex(x + 1, y));
+                out += ' ';
+                AppendInt(out, vertex(x + 1, y + 1));
+                out += ' ';
+                AppendInt(out, vertex(x, y + 1));
+                out += '\n';
+            }
+            file.flushSome();
+        }
+        // Absolute references: a relative one would leave the rest of the
+        // file to the head's thread.
+        for (int q = 0; q < loose; ++q) {
+            const int first = w * h + 4 * q + 1;
+            out += "v 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\nf ";
+            AppendInt(out, first);
+            out += ' ';
+            AppendInt(out, first + 1);
+            out += ' ';
+            AppendInt(out, first + 2);
+            out += ' ';
+            AppendInt(out, first + 3);
+            out += '\n';
+            if (q % 1024 == 0) file.flushSome();
+        }
+    }
+    maya::EdgeList edges;
+    for (int x = 0; x + 1 < w && x < 100; ++x) edges.emplace_back(x, x + 1);
+    bench::FileWriter file(scenePath);
+    file.out() += maya::Scene(edges);
+}
+
 // `pellando creases ARGUMENTS` through the program's code linked in, its
 // report thrown away; answers the exit status.
 float Creases(std::vector<std::string> arguments) {
@@ -287,7 +344,7 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %10s %14s %12s\n", "", "time", "its files", "peak memory");
 
     std::uint64_t lines = bench::CountLines(obj) + bench::CountLines(scene);  // warms the page cache
-    Row count, copy, creases;
+    Row count, copy, creases, reported;
     std::vector<Row> loaded(loaders.size());
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
@@ -295,6 +352,11 @@ int main(int argc, char** argv) {
         bench::ChildRun run = bench::RunInChild([&] { return bench::CallExport("GetCreases", obj, 0, scene); });
         if (run.result != groups) same = false;
         creases.add(run);
+        // The program's crease transfer with its report, on the scene the
+        // export just wrote (the same statement is written again).
+        bench::ChildRun report = bench::RunInChild([&] { return Creases({obj, scene}); });
+        if (report.result != 0) same = false;
+        reported.add(report);
         for (std::size_t i = 0; i < loaders.size(); ++i) {
             bench::ChildRun run = bench::RunProgram({loaders[i].program, obj});
             if (run.result != 0) std::printf("  %s failed: exit status %g\n", loaders[i].name, double(run.result));
@@ -315,25 +377,44 @@ int main(int argc, char** argv) {
         PrintRow((std::string(loaders[i].name) + " loading the OBJ").c_str(), objBytes, loaded[i]);
     PrintRow("scene copied and synced", sceneBytes, copy);
     PrintRow("GetCreases (scene synced)", bytes, creases);
+    PrintRow("pellando creases, with its report", bytes, reported);
     std::printf("  %llu lines; result %s (expected %d)\n", static_cast<unsigned long long>(lines),
                 same ? "as expected" : "WRONG", groups);
     std::printf("  GetCreases / line count: %.2f\n", MedianRatio(creases, count));
     for (std::size_t i = 0; i < loaders.size(); ++i)
         std::printf("  GetCreases / %s: %.2f\n", loaders[i].name, MedianRatio(creases, loaded[i]));
+    std::printf("  pellando creases (report) / GetCreases: %.2f\n", MedianRatio(reported, creases));
 
-    // The command-line program's creases on the same files: the report, and
-    // the preview picture, which reads the mesh again for its positions.
+    // The preview picture, which reads the mesh again for its positions.
     const std::string svg = folder.path("grid.svg");
-    bench::ChildRun report = bench::RunInChild([&] { return Creases({obj, scene}); });
     bench::ChildRun preview = bench::RunInChild([&] { return Creases({obj, scene, "--preview", svg}); });
     const double transfer = creases.median();
-    bench::PrintRate("pellando creases, with its report", bytes, report.seconds);
     bench::PrintRate("pellando creases --preview", bytes, preview.seconds);
-    std::printf("  exit status %g and %g; the preview adds %.2f s to GetCreases (%.2f x its time); peak memory %.1f MiB "
+    std::printf("  exit status %g; the preview adds %.2f s to GetCreases (%.2f x its time); peak memory %.1f MiB "
                 "(report alone %.1f MiB); picture %.1f MB\n",
-                static_cast<double>(report.result), static_cast<double>(preview.result), preview.seconds - transfer,
-                preview.seconds / transfer, preview.peakMiB, report.peakMiB, bench::FileSize(svg) / 1e6);
-    same = same && report.result == 0 && preview.result == 0;
+                static_cast<double>(preview.result), preview.seconds - transfer, preview.seconds / transfer,
+                preview.peakMiB, reported.peakMiB, bench::FileSize(svg) / 1e6);
+    same = same && preview.result == 0;
+    std::remove(obj.c_str());
+    std::remove(scene.c_str());
+
+    {
+        const std::string torusObj = folder.path("torus.obj"), torusScene = folder.path("torus.ma");
+        GenerateTorusThenQuads(torusObj, torusScene, 1000, 400, 300000);
+        sync();
+        std::printf("GetCreases on a closed 1000 x 400 grid, then 300,000 loose quads, one group: OBJ %.1f MB\n",
+                    bench::FileSize(torusObj) / 1e6);
+        bench::CountLines(torusObj);  // warms the page cache
+        Row torus;
+        for (int round = 0; round < rounds; ++round) {
+            bench::ChildRun run = bench::RunInChild([&] { return bench::CallExport("GetCreases", torusObj, 0, torusScene); });
+            if (run.result != 1) same = false;
+            torus.add(run);
+        }
+        PrintRow("GetCreases (scene synced)", bench::FileSize(torusObj) + bench::FileSize(torusScene), torus);
+        std::remove(torusObj.c_str());
+        std::remove(torusScene.c_str());
+    }
 
     const int quads = 1000000;
     const std::string quadsObj = folder.path("quads.obj"), quadsScene = folder.path("quads.ma");

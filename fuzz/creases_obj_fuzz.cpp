@@ -1,7 +1,8 @@
 // Fuzzes the mesh side of GetCreases: any bytes as the OBJ file (the first
-// byte also picks groups or smoothing groups), with a fixed Maya scene that
-// lists every edge among the vertex indices -2 to 9. The crease edges found
-// must be those of a plain reading of the same rules.
+// bytes also pick groups or smoothing groups and how the transfer is
+// scheduled: copied ahead, read in two parts, where it splits), with a fixed
+// Maya scene that lists every edge among the vertex indices -2 to 9. The
+// crease edges found must be those of a plain reading of the same rules.
 #include <map>
 #include <string>
 #include <vector>
@@ -44,10 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string scene = maya::Scene(SceneEdges());
     fuzz::Write(objPath, obj);
     fuzz::Write(scenePath, scene);
-    std::vector<char> buffer(scenePath.begin(), scenePath.end());
-    buffer.push_back('\0');
 
-    float result = GetCreases(objPath.c_str(), smoothing ? 1 : 0, buffer.data());
+    float result = fuzz::Transfer(objPath, scenePath, smoothing ? 's' : 'g', fuzz::ScheduleFrom(data, size, size));
 
     ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, smoothing ? 's' : 'g');
     if (plain.status != 0) {
@@ -66,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(fuzz::Read(scenePath) == platform::Native(maya::Scene(SceneEdges(), Statement(numbers))),
                     "the crease statement differs from the plain reading's");
     }
+    const std::string after = fuzz::Read(scenePath);
     if (result >= 0 || result == PELLANDO_NO_CREASE_EDGES || result == PELLANDO_TOO_MANY_GROUPS)
         fuzz::CheckScene(result, plain.groups, scene, scenePath, objPath, smoothing ? 1 : 0);
+    fuzz::CheckSameAsOnePass(result, scene, after, scenePath, objPath, smoothing ? 1 : 0);
     fuzz::Check(fuzz::Names() == std::vector<std::string>{"mesh.obj", "scene.ma"}, "a stray file in the folder");
     return 0;
 }

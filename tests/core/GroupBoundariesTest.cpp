@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ReferenceCreases.h"
 #include "leanOBJ/MeshFile.h"
+#include "leanOBJ/ObjGroupParser.h"
 #include "textio/Platform.h"
 #include "Scratch.h"
 #include "pellando.h"
@@ -126,6 +128,48 @@ TEST(GroupBoundariesTest, GroupLimitCountsBothParts) {
             EXPECT_EQ(read.status, c.status) << share;
             if (c.status == PELLANDO_OK) {
                 EXPECT_EQ(read.groupCount, 8191) << share;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The parser on text alone: the mesh as one run of lines, and cut at a line
+// into two parts, each read by a parser of its own and joined in file order
+// (the part before reads on where a relative reference stopped the later
+// one), gives the plain reading's groups and edges.
+TEST(ObjGroupParserTest, APartedReadingOfTextGivesThePlainReading) {
+    unsigned state = 99;
+    for (int round = 0; round < 200; ++round) {
+        const int lines = 1 + static_cast<int>((state = state * 1103515245u + 12345u) >> 8) % 30;
+        const std::string obj = RandomMesh(state, lines, 9);
+        for (char group : {'g', 's'}) {
+            const ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group);
+            if (plain.status != 0) continue;
+            creases::ObjGroupParser whole(group, true);
+            ASSERT_EQ(whole.parse(obj), creases::ObjGroupParser::End::Read);
+            creases::GroupBoundaries read = whole.merge();
+            ASSERT_EQ(read.groupCount, plain.groups) << testing::PrintToString(obj);
+            ASSERT_EQ(Pairs(read.edges), plain.edges) << testing::PrintToString(obj);
+
+            std::vector<std::size_t> cuts = {0};
+            for (std::size_t i = 0; i < obj.size(); ++i)
+                if (obj[i] == '\n') cuts.push_back(i + 1);
+            for (std::size_t cut : cuts) {
+                creases::ObjGroupParser head(group, true), tail(group, false);
+                ASSERT_EQ(head.parse(std::string_view(obj).substr(0, cut)), creases::ObjGroupParser::End::Read);
+                const std::string_view rest = std::string_view(obj).substr(cut);
+                const creases::ObjGroupParser::End end = tail.parse(rest);
+                ASSERT_EQ(head.absorb(tail), creases::ObjGroupParser::End::Read);
+                if (end == creases::ObjGroupParser::End::Relative) {
+                    ASSERT_EQ(head.parse(rest.substr(tail.stoppedWithin())), creases::ObjGroupParser::End::Read);
+                }
+                read = head.merge();
+                ASSERT_EQ(read.groupCount, plain.groups) << testing::PrintToString(obj) << " cut at " << cut;
+                ASSERT_EQ(Pairs(read.edges), plain.edges) << testing::PrintToString(obj) << " cut at " << cut;
             }
         }
     }

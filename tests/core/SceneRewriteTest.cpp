@@ -1,4 +1,5 @@
 #include "leanOBJ/SceneRewrite.h"
+#include "leanOBJ/MayaSceneScan.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,87 @@ TEST(SceneRewriteTest, MissingSceneAnswersMinusOne) {
         EXPECT_EQ(rewrite.finish(creases, 1), PELLANDO_FAILED);
     }
     EXPECT_TRUE(scratch.names().empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct ScanResult {
+    creases::StatementPlace place;
+    std::vector<std::int64_t> numbers;
+    std::int64_t edges = 0;
+    std::string node;
+    bool operator==(const ScanResult& o) const {
+        return place.kind == o.place.kind && place.from == o.place.from && place.to == o.place.to &&
+               place.announced == o.place.announced && numbers == o.numbers && edges == o.edges && node == o.node;
+    }
+};
+
+ScanResult Result(const creases::SceneScan& scan) {
+    ScanResult result;
+    result.place = scan.place();
+    scan.creaseNumbers().forEach([&result](std::int64_t n) { result.numbers.push_back(n); });
+    result.edges = scan.edgeCount();
+    result.node = scan.meshNode().name;
+    return result;
+}
+
+// The scan on text alone: the scene as one run of lines, as runs cut at any
+// line, and line by line (places counted with one LF a line) finds the same
+// statement place, edge numbers and mesh node.
+TEST(SceneScanTest, RunsOfAnyLengthAndSingleLinesScanAlike) {
+    creases::EdgeSet creases;
+    for (auto [a, b] : {std::pair{0, 1}, {2, 3}, {3, 0}, {4, 5}, {6, 7}, {1, 1}, {-1, 4}})
+        creases.insert(MakeEdge(a, b));
+    unsigned state = 11;
+    for (int round = 0; round < 300; ++round) {
+        const std::string scene = RandomScene(state);
+        creases::SceneScan whole(creases);
+        whole.addLines(scene, 0);
+        const ScanResult expected = Result(whole);
+
+        creases::SceneScan single(creases);
+        std::uint64_t at = 0;
+        for (std::size_t start = 0; start < scene.size();) {
+            std::size_t lf = scene.find('\n', start);
+            if (lf == std::string::npos) lf = scene.size();
+            single.addLine(std::string_view(scene).substr(start, lf - start), at, at + (lf - start) + 1);
+            at += lf - start + 1;
+            start = lf + 1;
+        }
+        ASSERT_TRUE(Result(single) == expected) << testing::PrintToString(scene);
+
+        for (std::size_t cut = 0; cut < scene.size(); ++cut) {
+            if (cut > 0 && scene[cut - 1] != '\n') continue;
+            creases::SceneScan parted(creases);
+            parted.addLines(std::string_view(scene).substr(0, cut), 0);
+            parted.addLines(std::string_view(scene).substr(cut), cut);
+            ASSERT_TRUE(Result(parted) == expected) << testing::PrintToString(scene) << " cut at " << cut;
+        }
+    }
+}
+
+// The scene of the worked example: the edge list starts at line 1; line 3
+// holds the edges 0-1, 1-2, 2-3 and 3-0; lines 5 and 6 hold the marked
+// statement. Crease edges 0-3 and 1-2 are edges 3 and 1; the statement's
+// two lines are replaced.
+TEST(SceneScanTest, TheWorkedExampleScene) {
+    const std::string scene =
+        "a\n\tsetAttr -s 4 \".ed\";\n\tsetAttr \".ed[0:3]\"\n 0 1 0 1 2 0 2 3 0 3 0 1;\nb\n"
+        "  \tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 1\n 5 1000  ;\nc\n";
+    creases::EdgeSet creases;
+    creases.insert(MakeEdge(0, 3));
+    creases.insert(MakeEdge(1, 2));
+    creases::SceneScan scan(creases);
+    scan.addLines(scene, 0);
+    const ScanResult result = Result(scan);
+    EXPECT_EQ(result.numbers, (std::vector<std::int64_t>{1, 3}));
+    EXPECT_EQ(result.edges, 4);
+    EXPECT_EQ(result.place.kind, creases::StatementPlace::Kind::Replaced);
+    EXPECT_EQ(result.place.from, scene.find("  \tsetAttr"));
+    EXPECT_EQ(result.place.to, scene.find("c\n"));
+    EXPECT_EQ(result.place.announced, 1);
 }
 
 }  // namespace

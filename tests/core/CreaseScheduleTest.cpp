@@ -1,0 +1,157 @@
+// However a crease transfer is scheduled (the scene copied ahead or not, the
+// mesh read in one part or two, split anywhere, on a second thread or one
+// after the other), it answers, writes and reports the same.
+#include "leanOBJ/CreaseTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MayaScene.h"
+#include "Scratch.h"
+#include "pellando.h"
+
+namespace {
+
+// A grid of n x n quads in blocks of 4 x 4, each block a group and its own
+// smoothing group, faces written as v/vt/vn; every fifth face with relative
+// references.
+std::string GridMesh(int n) {
+    std::string obj = "# grid\n";
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x) obj += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
+    obj += "vt 0 0\nvn 0 0 1\n";
+    int face = 0;
+    for (int by = 0; by < n; by += 4)
+        for (int bx = 0; bx < n; bx += 4) {
+            obj += "g block" + std::to_string(bx) + "_" + std::to_string(by) + "\ns " + std::to_string(bx + by) + "\n";
+            for (int y = by; y < by + 4 && y < n; ++y)
+                for (int x = bx; x < bx + 4 && x < n; ++x) {
+                    const int v = y * (n + 1) + x + 1;
+                    const int corners[4] = {v, v + 1, v + n + 2, v + n + 1};
+                    obj += "f";
+                    for (int c : corners) {
+                        const int vertices = (n + 1) * (n + 1);
+                        if (++face % 5 == 0) obj += " " + std::to_string(c - vertices - 1);
+                        else obj += " " + std::to_string(c) + "/1/1";
+                    }
+                    obj += "\n";
+                }
+        }
+    return obj;
+}
+
+maya::EdgeList GridEdges(int n) {
+    maya::EdgeList edges;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x) {
+            const int v = y * (n + 1) + x;
+            if (x < n) edges.emplace_back(v, v + 1);
+            if (y < n) edges.emplace_back(v + n + 1, v);
+        }
+    return edges;
+}
+
+std::string CrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+struct Outcome {
+    float result = 0;
+    std::string scene;
+    creases::CreaseReport report;
+    std::vector<std::string> names;
+};
+
+Outcome Transfer(const std::string& obj, const std::string& scene, char group, const creases::CreaseSchedule& schedule,
+            bool dryRun) {
+    Scratch scratch;
+    scratch.write("mesh.obj", obj);
+    scratch.write("scene.ma", scene);
+    creases::CreaseRequest request;
+    request.meshPath = scratch.path("mesh.obj");
+    request.scenePath = scratch.path("scene.ma");
+    request.groupChar = group;
+    request.dryRun = dryRun;
+    request.listEdges = true;
+    Outcome outcome;
+    outcome.result = creases::TransferCreases(request, &outcome.report, schedule);
+    outcome.scene = scratch.read("scene.ma");
+    outcome.names = scratch.names();
+    return outcome;
+}
+
+void ExpectSame(const Outcome& a, const Outcome& b, const std::string& what) {
+    EXPECT_EQ(a.result, b.result) << what;
+    EXPECT_TRUE(a.scene == b.scene) << what;
+    EXPECT_EQ(a.names, b.names) << what;
+    const creases::CreaseReport &x = a.report, &y = b.report;
+    EXPECT_EQ(x.groupCount, y.groupCount) << what;
+    EXPECT_EQ(x.meshVertices, y.meshVertices) << what;
+    EXPECT_EQ(x.creaseEdges, y.creaseEdges) << what;
+    EXPECT_EQ(x.sceneRead, y.sceneRead) << what;
+    EXPECT_EQ(x.meshNode, y.meshNode) << what;
+    EXPECT_EQ(x.sceneVertices, y.sceneVertices) << what;
+    EXPECT_EQ(x.sceneEdges, y.sceneEdges) << what;
+    EXPECT_EQ(x.written, y.written) << what;
+    EXPECT_EQ(x.placement, y.placement) << what;
+    EXPECT_EQ(x.firstLine, y.firstLine) << what;
+    EXPECT_EQ(x.lastLine, y.lastLine) << what;
+    EXPECT_EQ(x.oldEdges, y.oldEdges) << what;
+    EXPECT_EQ(x.writtenEdges.size(), y.writtenEdges.size()) << what;
+    EXPECT_EQ(x.droppedEdges.size(), y.droppedEdges.size()) << what;
+}
+
+TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
+    const int n = 24;
+    const std::string obj = GridMesh(n);
+    const maya::EdgeList edges = GridEdges(n);
+    std::string twoMeshes;
+    maya::AppendSceneStart(twoMeshes, "two.ma");
+    for (const char* name : {"first", "second"}) {
+        maya::AppendMeshStart(twoMeshes, name);
+        maya::AppendEdgeList(twoMeshes, edges);
+        maya::AppendFaceList(twoMeshes);
+        twoMeshes += maya::EmptyCreaseStatement();
+        maya::AppendMeshEnd(twoMeshes);
+    }
+    maya::AppendSceneEnd(twoMeshes, "two.ma");
+    const std::string plain = maya::Scene(edges);
+    std::string noStatement = plain;
+    noStatement.erase(noStatement.find(maya::EmptyCreaseStatement()), std::string(maya::EmptyCreaseStatement()).size());
+    std::string marked = maya::Scene(edges, "  \tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 1\n 5 1000  ;\n");
+    const std::vector<std::string> scenes = {plain, CrLf(plain), plain.substr(0, plain.size() - 1), noStatement,
+                                             marked, twoMeshes, "no edges here\n"};
+
+    std::vector<creases::CreaseSchedule> schedules;
+    for (bool thread : {true, false})
+        for (bool ahead : {true, false})
+            for (std::uint64_t at : {std::uint64_t(0), std::uint64_t(1), obj.size() / 3, obj.size() / 2,
+                                     obj.size() - 5, std::uint64_t(-1)}) {
+                creases::CreaseSchedule s = creases::DefaultSchedule();
+                s.copyAheadFrom = ahead ? 0 : UINT64_MAX;
+                s.splitFrom = at == std::uint64_t(-1) ? UINT64_MAX : 0;
+                s.splitAt = at == std::uint64_t(-1) ? 0 : at;
+                s.secondThread = thread;
+                schedules.push_back(s);
+            }
+
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        for (char group : {'g', 's'})
+            for (bool dryRun : {false, true}) {
+                const Outcome expected = Transfer(obj, scenes[i], group, creases::DefaultSchedule(), dryRun);
+                ASSERT_TRUE(expected.result > 0 || i == scenes.size() - 1) << i;
+                for (const creases::CreaseSchedule& s : schedules) {
+                    const std::string what = "scene " + std::to_string(i) + ", " + group + (dryRun ? ", dry" : "") +
+                                             ", ahead " + std::to_string(s.copyAheadFrom == 0) + ", split at " +
+                                             std::to_string(s.splitFrom == 0 ? s.splitAt : -1) + ", thread " +
+                                             std::to_string(s.secondThread);
+                    ExpectSame(Transfer(obj, scenes[i], group, s, dryRun), expected, what);
+                }
+            }
+}
+
+}  // namespace
