@@ -395,8 +395,6 @@ int main(int argc, char** argv) {
                 static_cast<double>(preview.result), preview.seconds - transfer, preview.seconds / transfer,
                 preview.peakMiB, reported.peakMiB, bench::FileSize(svg) / 1e6);
     same = same && preview.result == 0;
-    std::remove(obj.c_str());
-    std::remove(scene.c_str());
 
     {
         const std::string torusObj = folder.path("torus.obj"), torusScene = folder.path("torus.ma");
@@ -412,8 +410,6 @@ int main(int argc, char** argv) {
             torus.add(run);
         }
         PrintRow("GetCreases (scene synced)", bench::FileSize(torusObj) + bench::FileSize(torusScene), torus);
-        std::remove(torusObj.c_str());
-        std::remove(torusScene.c_str());
     }
 
     const int quads = 1000000;
