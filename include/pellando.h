@@ -128,16 +128,22 @@ float SmoothtoGroupOBJ(const char* text, double number, char* buffer);
  * crease edges are the edges used an odd number of times by the faces of one
  * group: where it meets another group, and the open border. Face vertex
  * references may be relative (negative); "/" parts are ignored.
- * The scene: the edges of the last mesh's edge list (the last
- * `setAttr -s N ".ed..."` and the `.ed[a:b]` blocks after it) are numbered
- * from 0; a crease edge is found whichever vertex order the scene lists it
- * in. The scene's last crease statement (`setAttr ".cd" ...`, through the
- * line ending in ";") is replaced by
+ * The scene is read node by node: a node runs from a line beginning with
+ * "createNode " or "select " to the next such line (the lines before the
+ * first form a node of their own). The node of the last edge list (the last
+ * line holding both `setAttr -s` and `.ed`; without one, the first line's
+ * node) is the one written into; no other node's lines are read as edges or
+ * creases, whatever attribute names they use. Its edges (the `.ed[a:b]`
+ * blocks from the edge list's start to the node's end) are numbered from 0;
+ * a crease edge is found whichever vertex order the scene lists it in. The
+ * node's crease statement (its last `setAttr ".cd" ...`, through the line
+ * ending in ";", wherever it stands in the node) is replaced by
  *     "  setAttr ".cd" -type "dataPolyComponent" Index_Data Edge N"
  *     " i1 1000 i2 1000 ...  ;"
  * listing the N edge numbers found, ascending, each with the value 1000.
- * Without a crease statement the new one goes right after the edge list.
- * Every other line is kept; running it twice gives the same file as once.
+ * Without a crease statement the new one goes right after the node's edge
+ * list. Every other line is kept; running it twice gives the same file as
+ * once.
  * Results:
  *   the number of groups (1 to 8191) when the scene was rewritten;
  *   -1  the OBJ file or the scene cannot be opened or read;

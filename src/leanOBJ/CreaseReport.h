@@ -20,6 +20,15 @@ struct CreaseRequest {
     char groupChar = 'g';     // 'g': faces grouped by group lines; 's': by smoothing group lines
     bool dryRun = false;      // read the scene only: no file is written or created
     bool listEdges = false;   // fill the report's writtenEdges and droppedEdges
+    // The node to write into, by its number (SceneMesh::node); -1 for the
+    // one GetCreases writes into (the node of the last edge list).
+    std::int64_t meshNode = -1;
+    // The crease value written for every crease edge: a non-negative
+    // decimal number, as text.
+    std::string value = "1000";
+    // Keep the crease edges the node's statement already lists, with their
+    // values; a new crease edge wins on an edge both have.
+    bool keep = false;
     // Asked once the scene is read and the new statement's place is known,
     // before the scene is replaced; answering false leaves the scene as it
     // was (the report says stopped). Not asked in a dry run.
@@ -35,7 +44,10 @@ struct CreaseReport {
     // The scene, once it was read.
     bool sceneRead = false;
     std::string meshNode;             // the `createNode mesh -n "..."` the edge list belongs to; "" when none
-    std::int64_t sceneVertices = -1;  // that node's `setAttr -s N ".vt..."` count; -1 when unstated
+    std::string meshParent;           // its `-p "..."`; "" when none
+    std::int64_t node = -1;           // that node's number (SceneMesh::node)
+    bool intermediate = false;        // it is an intermediate object (`setAttr ".io" yes`)
+    std::int64_t sceneVertices = -1;  // its `setAttr -s N ".vt..."` count; -1 when unstated
     std::int64_t sceneEdges = 0;      // edges numbered in the edge list
     std::size_t written = 0;          // crease edges the edge list holds; the others are dropped
 
@@ -45,6 +57,11 @@ struct CreaseReport {
     // line. Inserted: the line the new statement follows (both the same).
     std::uint64_t firstLine = 0, lastLine = 0;
     std::int64_t oldEdges = -1;       // Replaced: the count the old statement announced; -1 without one
+    std::size_t oldPairs = 0;         // Replaced: the (edge, value) pairs it listed
+    std::size_t oldCreased = 0;       // of them, those whose value is not 0
+    std::vector<std::string> oldValues;  // their distinct values, in the order they first come
+    std::size_t kept = 0;             // with keep: old pairs written again (not replaced by a new edge)
+    std::size_t statementPairs = 0;   // the pairs the new statement lists
 
     std::vector<Edge> writtenEdges, droppedEdges;  // with listEdges, in no particular order
     bool stopped = false;             // proceed answered false: nothing was written

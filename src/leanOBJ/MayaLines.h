@@ -86,10 +86,13 @@ inline std::string FlagValue(std::string_view line, std::string_view flag) {
 
 inline std::string NodeName(std::string_view line) { return FlagValue(line, "-n \""); }
 
-// N of `setAttr -s N ".vt"` or `setAttr -s N ".vt[a:b]"`; -1 for any other line.
-inline std::int64_t VertexCount(std::string_view line) {
-    std::size_t at = line.find("\".vt");
-    if (at == std::string_view::npos || at + 4 >= line.size() || (line[at + 4] != '"' && line[at + 4] != '['))
+// N of `setAttr -s N ".NAME"` or `setAttr -s N ".NAME[a:b]"` (for the
+// attribute ".vt" or ".ed"); -1 for any other line.
+inline std::int64_t AttributeCount(std::string_view line, std::string_view attribute) {
+    const std::string quoted = "\"" + std::string(attribute);
+    std::size_t at = line.find(quoted);
+    const std::size_t after = at + quoted.size();
+    if (at == std::string_view::npos || after >= line.size() || (line[after] != '"' && line[after] != '['))
         return -1;
     std::size_t flag = line.find("-s ");
     if (flag == std::string_view::npos || flag > at) return -1;
@@ -98,6 +101,12 @@ inline std::int64_t VertexCount(std::string_view line) {
     std::int32_t count;
     return ReadInt(p, line.data() + at, count) && count >= 0 ? count : -1;
 }
+
+inline std::int64_t VertexCount(std::string_view line) { return AttributeCount(line, ".vt"); }
+inline std::int64_t EdgeCount(std::string_view line) { return AttributeCount(line, ".ed"); }
+
+// `setAttr ".io" yes`: the node is an intermediate object.
+inline bool SetsIntermediate(std::string_view line) { return Contains(line, "\".io\" yes"); }
 
 // The count after "Index_Data Edge" in a crease statement's first line; -1
 // without one.

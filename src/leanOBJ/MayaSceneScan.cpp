@@ -1,5 +1,7 @@
 #include "MayaSceneScan.h"
 
+#include <utility>
+
 #include "MayaLines.h"
 #include "textio/FindByte.h"
 
@@ -13,6 +15,7 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
         if (IsContinuation(line)) {
             open_->to = end;
             open_->lastLine = lines_;
+            if (readStatements_) open_->pairs.readLine(line);
             if (EndsStatement(line)) open_ = nullptr;
             return;
         }
@@ -31,31 +34,34 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
         if (state == BlockState::Continues) return;  // numbers only
         inBlock_ = false;
     }
+    if (StartsNode(line)) startNode(line, start);
     // Every literal but the edge block's holds "setAttr", which the bulk
     // of a scene (numbers, face lists) does not: one search rules them out.
     const bool setAttr = Contains(line, kSetAttr);
     const bool edgeCount = setAttr && Contains(line, kEdgeCountFirst) && Contains(line, kEdgeCountSecond);
     const std::size_t block = FindEdgeBlock(line);
-    watchNode(line, setAttr);
-    if (edgeCount) {
-        numbers_.restart();
-        looseStatement_ = Span();
-        lastBlockEnd_ = 0;
-        lastBlockLine_ = 0;
-        blockRead_ = false;
+    if (setAttr) {
+        const std::int64_t vertices = VertexCount(line);
+        if (vertices >= 0) current_.vertices = vertices;
+        if (edgeCount) current_.edges = EdgeCount(line);
+        if (SetsIntermediate(line)) current_.intermediate = true;
+    }
+    if (edgeCount || block != std::string_view::npos) current_.edgeList = true;
+    if (edgeCount && (target_ < 0 || inAddressed_)) {
+        // The edge list starts over here, in this node.
+        inAddressed_ = true;
         startList();
     }
     // A line of the edge list is never taken for the crease statement,
     // whatever else it holds: replacing it would cut edges out of the list.
     if (setAttr && !edgeCount && block == std::string_view::npos) {
         if (Contains(line, kCreaseMarker)) {
-            startStatement(markedStatement_, line, start, end);
+            startStatement(current_.marked, line, start, end);
         } else if (BeginsWithCreaseAttribute(line)) {
-            startStatement(looseStatement_, line, start, end);
+            startStatement(current_.loose, line, start, end);
         }
     }
-    if (block != std::string_view::npos) {
-        if (!listSet_) startList();
+    if (block != std::string_view::npos && inAddressed_) {
         numbers_.startBlock();
         inBlock_ = true;
         blockRead_ = true;
@@ -67,6 +73,52 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
             if (numbers_.read(p, line.data() + line.size()) != BlockState::Continues) inBlock_ = false;
         }
     }
+}
+
+// A node line: the node being read ends, and the line's own begins.
+void SceneScan::startNode(std::string_view line, std::uint64_t start) {
+    if (ended_) ended_(current_);
+    const std::uint64_t ordinal = current_.ordinal + 1;
+    // The lines before the first node line form a node of their own, empty
+    // when the scene begins with one: an edge list that starts at the first
+    // line (there being no edge-count line) is then this node's.
+    const bool implicitStart = start == 0 && target_ < 0;
+    if (inAddressed_ && !implicitStart) {
+        addressed_ = std::move(current_);
+        inAddressed_ = false;
+    }
+    current_ = SceneNode();
+    current_.ordinal = ordinal;
+    current_.start = start;
+    current_.mesh = CreatesMesh(line);
+    if (line.substr(0, kCreateNode.size()) == kCreateNode) {
+        current_.name = NodeName(line);
+        current_.parent = FlagValue(line, "-p \"");
+    }
+    if (target_ >= 0 && static_cast<std::uint64_t>(target_) == ordinal) {
+        inAddressed_ = true;
+        startList();
+    }
+}
+
+void SceneScan::startList() {
+    numbers_.restart();
+    blockRead_ = false;
+    lastBlockEnd_ = 0;
+    lastBlockLine_ = 0;
+    addressedSeen_ = true;
+}
+
+void SceneScan::startStatement(StatementSpan& statement, std::string_view line, std::uint64_t start,
+                               std::uint64_t end) {
+    statement = StatementSpan();
+    statement.set = true;
+    statement.from = start;
+    statement.to = end;
+    statement.firstLine = statement.lastLine = lines_;
+    statement.announced = AnnouncedCount(line);
+    if (readStatements_) statement.pairs.readFirstLine(line);
+    open_ = EndsStatement(line) ? nullptr : &statement;
 }
 
 void SceneScan::addLine(std::string_view line, std::uint64_t start, std::uint64_t end) { add(line, start, end); }
@@ -90,9 +142,15 @@ void SceneScan::addLines(std::string_view run, std::uint64_t at) {
     }
 }
 
+void SceneScan::finish() {
+    if (ended_) ended_(current_);
+    ended_ = nullptr;
+}
+
 StatementPlace SceneScan::place() const {
     StatementPlace place;
-    const Span& statement = markedStatement_.set ? markedStatement_ : looseStatement_;
+    if (!addressedSeen_ && target_ >= 0) return place;
+    const StatementSpan& statement = addressed().statement();
     if (statement.set) {
         place.kind = StatementPlace::Kind::Replaced;
         place.from = statement.from;
@@ -106,38 +164,6 @@ StatementPlace SceneScan::place() const {
         place.firstLine = place.lastLine = lastBlockLine_;
     }
     return place;
-}
-
-void SceneScan::startStatement(Span& statement, std::string_view line, std::uint64_t start, std::uint64_t end) {
-    statement.set = true;
-    statement.from = start;
-    statement.to = end;
-    statement.firstLine = statement.lastLine = lines_;
-    statement.announced = AnnouncedCount(line);
-    open_ = EndsStatement(line) ? nullptr : &statement;
-}
-
-// The mesh node a line belongs to: from its `createNode mesh` line to the
-// next createNode line.
-void SceneScan::watchNode(std::string_view line, bool setAttr) {
-    if (line.substr(0, kCreateNode.size()) == kCreateNode) {
-        node_ = Node();
-        node_.serial = ++nodes_;
-        if (CreatesMesh(line)) node_.mesh.name = NodeName(line);
-        return;
-    }
-    if (!setAttr) return;
-    std::int64_t vertices = VertexCount(line);
-    if (vertices < 0) return;
-    node_.mesh.vertices = vertices;
-    if (listSet_ && listSerial_ == node_.serial) listNode_.vertices = vertices;
-}
-
-// The edge list now being read belongs to the node being read.
-void SceneScan::startList() {
-    listNode_ = node_.mesh;
-    listSerial_ = node_.serial;
-    listSet_ = true;
 }
 
 }  // namespace creases

@@ -1,5 +1,6 @@
 #include "SceneRewrite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -13,14 +14,31 @@ namespace creases {
 
 namespace {
 
+// The pairs of the statement being replaced that a keeping transfer writes
+// again: ascending by edge number, the last pair of each number.
+KeptCreases KeptPairs(const SceneScan& scan) {
+    KeptCreases kept;
+    const CreasePairs& pairs = scan.addressed().statement().pairs;
+    for (const auto& pair : pairs.pairs()) kept.emplace_back(pair.first, pairs.values()[pair.second]);
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    KeptCreases unique;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (i + 1 == kept.size() || kept[i + 1].first != kept[i].first) unique.push_back(kept[i]);
+    return unique;
+}
+
 // What the scan found, for a report. Line numbers come from the scan where
 // it saw every line, else from the line ends counted as the scene went by.
 void FillReport(const SceneScan& scan, const StatementPlace& place, bool everyLine, const textio::LineIndex& lines,
-                const textio::LineIndex::Reread& reread, const EdgeSet& creases, bool listEdges,
-                CreaseReport& report) {
+                const textio::LineIndex::Reread& reread, const EdgeSet& creases, const KeptCreases& kept,
+                bool listEdges, CreaseReport& report) {
+    const SceneNode& node = scan.addressed();
     report.sceneRead = true;
-    report.meshNode = scan.meshNode().name;
-    report.sceneVertices = scan.meshNode().vertices;
+    report.meshNode = node.mesh ? node.name : std::string();
+    report.meshParent = node.mesh ? node.parent : std::string();
+    report.node = scan.reachedTarget() ? static_cast<std::int64_t>(node.ordinal) : -1;
+    report.intermediate = node.intermediate;
+    report.sceneVertices = node.vertices;
     report.sceneEdges = scan.edgeCount();
     report.written = scan.creaseNumbers().size();
     report.placement = place.kind == StatementPlace::Kind::Replaced   ? CreaseReport::Placement::Replaced
@@ -36,6 +54,18 @@ void FillReport(const SceneScan& scan, const StatementPlace& place, bool everyLi
         report.lastLine = lines.lineAt(place.to - 1, reread);
     }
     report.oldEdges = place.announced;
+    if (place.kind == StatementPlace::Kind::Replaced) {
+        const CreasePairs& old = node.statement().pairs;
+        report.oldPairs = old.size();
+        report.oldCreased = old.creased();
+        report.oldValues = old.values();
+    }
+    report.statementPairs = 0;
+    report.kept = 0;
+    ForEachCrease(scan.creaseNumbers(), std::string_view(), kept, [&report](std::int64_t, std::string_view) {
+        ++report.statementPairs;
+    });
+    report.kept = report.statementPairs - report.written;
     if (listEdges)
         creases.forEach([&](Edge e) { (scan.listed(e) ? report.writtenEdges : report.droppedEdges).push_back(e); });
 }
@@ -69,15 +99,18 @@ bool SceneRewrite::reread(std::uint64_t from, std::size_t size, char* into) cons
 
 float SceneRewrite::finish(const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
                            CreaseReport* report) {
-    if (request && request->dryRun) return scanOnly(creaseEdges, groupCount, request->listEdges, report);
-    return rewrite(creaseEdges, groupCount, request, report);
+    const std::int64_t node = request ? request->meshNode : -1;
+    // The old statement's pairs are read only for those who want them.
+    SceneScan scan(creaseEdges, node, report || (request && request->keep));
+    if (request && request->dryRun) return scanOnly(scan, creaseEdges, groupCount, *request, report);
+    return rewrite(scan, creaseEdges, groupCount, request, report);
 }
 
 // A dry run: the scan alone, places counted as if the lines were written.
-float SceneRewrite::scanOnly(const EdgeSet& creaseEdges, int groupCount, bool listEdges, CreaseReport* report) {
+float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest& request,
+                             CreaseReport* report) {
     textio::TextReader scene;
     if (!scene.open(path_.c_str())) return PELLANDO_FAILED;
-    SceneScan scan(creaseEdges);
     std::uint64_t at = 0;
     if (textio::kWindowsTextRules) {
         std::string_view line;
@@ -95,20 +128,23 @@ float SceneRewrite::scanOnly(const EdgeSet& creaseEdges, int groupCount, bool li
         }
     }
     if (scene.failed()) return PELLANDO_FAILED;
+    scan.finish();
     const StatementPlace place = scan.place();
-    if (report)
+    if (report) {
+        const KeptCreases kept = request.keep && place.kind == StatementPlace::Kind::Replaced ? KeptPairs(scan)
+                                                                                               : KeptCreases();
         FillReport(scan, place, textio::kWindowsTextRules, lines_,
                    [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
-                   creaseEdges, listEdges, *report);
+                   creaseEdges, kept, request.listEdges, *report);
+    }
     return place.kind != StatementPlace::Kind::None ? static_cast<float>(groupCount)
                                                     : static_cast<float>(PELLANDO_NO_EDGE_LIST);
 }
 
-float SceneRewrite::rewrite(const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
+float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
                             CreaseReport* report) {
     textio::TextReader scene;
     if (!scene.open(path_.c_str())) return PELLANDO_FAILED;
-    SceneScan scan(creaseEdges);
     bool everyLine = false;
     if (copied_) {
         // The copy has the scene's bytes where they are in the file (a last
@@ -154,19 +190,24 @@ float SceneRewrite::rewrite(const EdgeSet& creaseEdges, int groupCount, const Cr
     }
     if (!out_.good()) return PELLANDO_CANNOT_WRITE;
 
+    scan.finish();
     const StatementPlace place = scan.place();
+    const KeptCreases kept = request && request->keep && place.kind == StatementPlace::Kind::Replaced
+                                 ? KeptPairs(scan)
+                                 : KeptCreases();
     if (report)
         FillReport(scan, place, everyLine, lines_,
                    [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
-                   creaseEdges, request && request->listEdges, *report);
+                   creaseEdges, kept, request && request->listEdges, *report);
     if (place.kind == StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
     if (request && request->proceed && report && !request->proceed(*report)) {
         report->stopped = true;
         return static_cast<float>(groupCount);  // the replacement is abandoned: the scene stays
     }
     const AscendingNumbers& numbers = scan.creaseNumbers();
-    out_.splice(place.from, place.to, CreaseStatementSize(numbers, textio::kNewline),
-                [&] { WriteCreaseStatement(out_, numbers, textio::kNewline); });
+    const std::string_view value = request ? std::string_view(request->value) : maya::kDefaultCreaseValue;
+    out_.splice(place.from, place.to, CreaseStatementSize(numbers, value, kept, textio::kNewline),
+                [&] { WriteCreaseStatement(out_, numbers, value, kept, textio::kNewline); });
     if (!out_.commit()) return PELLANDO_CANNOT_WRITE;
     return static_cast<float>(groupCount);
 }

@@ -15,6 +15,8 @@
 
 namespace creases {
 
+class SceneScan;
+
 class SceneRewrite {
 public:
     // With `countLines`, line numbers are found for a report.
@@ -43,8 +45,10 @@ public:
                  CreaseReport* report = nullptr);
 
 private:
-    float scanOnly(const EdgeSet& creaseEdges, int groupCount, bool listEdges, CreaseReport* report);
-    float rewrite(const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request, CreaseReport* report);
+    float scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest& request,
+                   CreaseReport* report);
+    float rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
+                  CreaseReport* report);
     bool reread(std::uint64_t from, std::size_t size, char* into) const;
 
     std::string path_;

@@ -116,7 +116,7 @@ ScanResult Result(const creases::SceneScan& scan) {
     result.place = scan.place();
     scan.creaseNumbers().forEach([&result](std::int64_t n) { result.numbers.push_back(n); });
     result.edges = scan.edgeCount();
-    result.node = scan.meshNode().name;
+    result.node = scan.addressed().name;
     return result;
 }
 

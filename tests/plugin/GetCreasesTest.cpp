@@ -249,7 +249,7 @@ TEST(GetCreasesTest, ChoosesTheStatementToReplace) {
     };
     std::vector<Case> cases = {
         {"the last mesh's own", scene(maya, maya), scene(maya, found)},
-        {"the marked one, even in an earlier mesh", scene(marked, maya), scene(found, maya)},
+        {"the mesh's own, not a marked one in another mesh", scene(marked, maya), scene(marked, found)},
         {"the last of two marked ones", scene(marked, marked), scene(marked, found)},
         {"none in the last mesh: after its edges", scene(maya, ""), scene(maya, "")},
     };

@@ -1,0 +1,115 @@
+#include "SceneMeshes.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "MayaSceneScan.h"
+#include "pellando.h"
+#include "textio/LineIndex.h"
+#include "textio/Platform.h"
+#include "textio/TextReader.h"
+
+namespace creases {
+
+namespace {
+
+std::string_view LastPart(std::string_view path) {
+    const std::size_t bar = path.rfind('|');
+    return bar == std::string_view::npos ? path : path.substr(bar + 1);
+}
+
+}  // namespace
+
+float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes) {
+    meshes.clear();
+    textio::TextReader scene;
+    if (!scene.open(scenePath)) return PELLANDO_FAILED;
+    const EdgeSet none;
+    SceneScan scan(none, -1, true);
+    std::vector<std::uint64_t> starts;
+    scan.watchNodes([&](const SceneNode& node) {
+        if (!node.mesh) return;
+        SceneMesh mesh;
+        mesh.node = node.ordinal;
+        mesh.name = node.name;
+        mesh.parent = node.parent;
+        mesh.vertices = node.vertices;
+        mesh.edges = node.edges;
+        mesh.intermediate = node.intermediate;
+        const CreasePairs& pairs = node.statement().pairs;
+        mesh.creased = pairs.creased();
+        std::vector<bool> used(pairs.values().size(), false);
+        for (const auto& pair : pairs.pairs())
+            if (!pairs.isZero(pair.second)) used[pair.second] = true;
+        for (std::size_t i = 0; i < used.size(); ++i)
+            if (used[i]) mesh.creaseValues.push_back(pairs.values()[i]);
+        meshes.push_back(mesh);
+        starts.push_back(node.start);
+    });
+    textio::LineIndex lines;
+    std::uint64_t at = 0;
+    std::string_view run;
+    if (textio::kWindowsTextRules) {
+        // Line ends change on the way: every line is looked at, and counted.
+        std::string_view line;
+        while (scene.next(line)) {
+            scan.addLine(line, at, at + 1);
+            ++at;
+        }
+    } else {
+        while (scene.nextLines(run)) {
+            scan.addLines(run, at);
+            lines.add(run, at);
+            at += run.size() + (run.back() != '\n');
+        }
+    }
+    if (scene.failed()) return PELLANDO_FAILED;
+    scan.finish();
+    const std::uint64_t addressed = scan.addressed().ordinal;
+    const auto reread = [scenePath](std::uint64_t from, std::size_t size, char* into) {
+        std::FILE* file = std::fopen(scenePath, "rb");
+        if (!file) return false;
+        const bool read = textio::SeekTo(file, from) && std::fread(into, 1, size, file) == size;
+        std::fclose(file);
+        return read;
+    };
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        // Under the Windows rules a node's place is its line's number less one.
+        meshes[i].line = textio::kWindowsTextRules ? starts[i] + 1 : lines.lineAt(starts[i], reread);
+        meshes[i].addressed = meshes[i].node == addressed;
+    }
+    return PELLANDO_OK;
+}
+
+const SceneMesh* FindSceneMesh(const std::vector<SceneMesh>& meshes, const std::string& name,
+                               std::vector<const SceneMesh*>& candidates) {
+    candidates.clear();
+    std::string_view wanted = name;
+    if (!wanted.empty() && wanted[0] == '|') wanted.remove_prefix(1);
+    const std::size_t bar = wanted.rfind('|');
+    if (bar != std::string_view::npos) {
+        // "parent|shape": the shape of that name under a parent whose path
+        // ends in that name.
+        const std::string_view parent = wanted.substr(0, bar), shape = wanted.substr(bar + 1);
+        for (const SceneMesh& mesh : meshes) {
+            std::string_view theirs = mesh.parent;
+            if (!theirs.empty() && theirs[0] == '|') theirs.remove_prefix(1);
+            const bool parentMatches = theirs == parent || (theirs.size() > parent.size() &&
+                                                            theirs.substr(theirs.size() - parent.size()) == parent &&
+                                                            theirs[theirs.size() - parent.size() - 1] == '|');
+            if (mesh.name == shape && parentMatches) candidates.push_back(&mesh);
+        }
+    } else {
+        for (const SceneMesh& mesh : meshes)
+            if (mesh.name == wanted) candidates.push_back(&mesh);
+        if (candidates.empty())
+            for (const SceneMesh& mesh : meshes)
+                if (LastPart(mesh.parent) == wanted) candidates.push_back(&mesh);
+    }
+    if (candidates.size() == 1) return candidates.front();
+    if (candidates.empty())
+        for (const SceneMesh& mesh : meshes) candidates.push_back(&mesh);
+    return nullptr;
+}
+
+}  // namespace creases

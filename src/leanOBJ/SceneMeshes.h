@@ -1,0 +1,36 @@
+// The mesh nodes of a Maya ASCII scene file, for a person or a tool to choose
+// the one a crease transfer writes into.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace creases {
+
+struct SceneMesh {
+    std::uint64_t node = 0;       // its number, for CreaseRequest::meshNode
+    std::uint64_t line = 0;       // the line of its createNode, counted from 1
+    std::string name, parent;     // its -n and -p values
+    std::int64_t vertices = -1;   // `setAttr -s N ".vt..."`; -1 when unstated
+    std::int64_t edges = -1;      // `setAttr -s N ".ed..."`; -1 when unstated (no edge list)
+    bool intermediate = false;    // `setAttr ".io" yes`: a deformer's original, hidden
+    std::size_t creased = 0;      // edges its crease statement gives a value other than 0
+    std::vector<std::string> creaseValues;  // the distinct values of those, in the order they first come
+    bool addressed = false;       // the node GetCreases writes into
+};
+
+// The scene's mesh nodes in file order. Answers PELLANDO_OK, or
+// PELLANDO_FAILED when the scene cannot be opened or read. The node
+// GetCreases writes into (that of the last edge list) need not be a mesh
+// node: then none is marked addressed.
+float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes);
+
+// The mesh that `name` names: a shape's name, or its parent transform's
+// name where only one mesh has that parent, or "parent|shape"; a leading
+// "|" is ignored. Null when none or several match; `candidates` then holds
+// the several, or (none matching) every mesh.
+const SceneMesh* FindSceneMesh(const std::vector<SceneMesh>& meshes, const std::string& name,
+                               std::vector<const SceneMesh*>& candidates);
+
+}  // namespace creases
