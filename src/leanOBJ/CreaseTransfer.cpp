@@ -12,7 +12,6 @@
 #include "leanOBJ.h"
 #include "pellando.h"
 #include "textio/Platform.h"
-#include "textio/TextReader.h"  // kWindowsTextRules
 
 float GetCreasesOBJ(const char* objPath, const char* scenePath, char groupChar) {
     creases::CreaseRequest request;
@@ -130,26 +129,21 @@ private:
 
 CreaseSchedule DefaultSchedule() {
     CreaseSchedule schedule;
-    if (textio::kWindowsTextRules) {
-        schedule.copyAheadFrom = UINT64_MAX;
-        schedule.splitFrom = UINT64_MAX;
-    } else {
-        // Below these sizes a second thread costs more than it saves.
-        schedule.copyAheadFrom = 1 << 20;
-        schedule.splitFrom = 8 << 20;
-    }
+    // Below these sizes a second thread costs more than it saves.
+    schedule.copyAheadFrom = 1 << 20;
+    schedule.splitFrom = 8 << 20;
     return schedule;
 }
 
 namespace {
 
-// Whether the mesh is read in two parts: its size when it is, else 0.
+// Whether the mesh is read in two parts: its size when it is, else 0. (Under
+// the Windows rules a 0x1A byte ends the file wherever it stands: the part
+// that meets it ends there, and one that starts after it finds only more of
+// them, or the whole reading fails, as one part would.)
 std::uint64_t SplitSize(const char* objPath, const CreaseSchedule& schedule) {
-    // Under the Windows rules a 0x1A byte would end the file anywhere: such
-    // a file is read in one part.
     std::uint64_t size = 0;
-    const bool split = !textio::kWindowsTextRules && textio::RegularFileSize(objPath, size) &&
-                       size >= schedule.splitFrom && size > 0;
+    const bool split = textio::RegularFileSize(objPath, size) && size >= schedule.splitFrom && size > 0;
     return split ? size : 0;
 }
 

@@ -22,9 +22,7 @@ struct CreaseSchedule {
     bool secondThread = true;     // false: the same parts one after the other, on the caller's thread
 };
 
-// This platform's choices. Under the Windows rules (a 0x1A byte may end a
-// file anywhere, line ends change on the way) everything is read and
-// written on the caller's thread in one pass.
+// The choices the exports make, by the files' sizes.
 CreaseSchedule DefaultSchedule();
 
 // GetCreasesOBJ for `request`, filling `report` when it is not null.

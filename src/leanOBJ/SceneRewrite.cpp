@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "MayaCreaseStatement.h"
@@ -76,7 +77,7 @@ SceneRewrite::SceneRewrite(const char* scenePath, bool countLines) : path_(scene
 
 bool SceneRewrite::CanCopyAhead(const char* scenePath) {
     std::uint64_t size;
-    return !textio::kWindowsTextRules && textio::RegularFileSize(scenePath, size);
+    return textio::RegularFileSize(scenePath, size);
 }
 
 void SceneRewrite::copyAhead(const std::function<bool()>& more) {
@@ -84,9 +85,47 @@ void SceneRewrite::copyAhead(const std::function<bool()>& more) {
     copied_ = true;
     if (!out_.open(path_.c_str())) return;
     outOpened_ = true;
+    const std::function<bool()> goOn = more ? more : [] { return true; };
+    if (textio::kWindowsTextRules) return copyAsWindowsText(goOn);
     std::function<void(std::string_view, std::uint64_t)> seen;
     if (countLines_) seen = [this](std::string_view chunk, std::uint64_t at) { lines_.add(chunk, at); };
-    copyRead_ = out_.appendFile(path_.c_str(), more ? more : [] { return true; }, seen);
+    copyRead_ = out_.appendFile(path_.c_str(), goOn, seen);
+}
+
+// Runs of whole lines as the Windows rules read them (to a 0x1A byte), each
+// LF written as CR LF; where each run went is kept, so that the places the
+// scan finds in the scene's bytes can be found in the replacement's.
+void SceneRewrite::copyAsWindowsText(const std::function<bool()>& more) {
+    textio::TextReader scene;
+    if (!scene.open(path_.c_str())) return;
+    std::unique_ptr<char[]> windowsText;
+    std::size_t room = 0;
+    std::uint64_t in = 0;
+    std::string_view lines;
+    bool whole = true;
+    while (out_.good()) {
+        if (!more()) {
+            whole = false;
+            break;
+        }
+        if (!scene.nextLines(lines)) break;
+        if (room < 2 * lines.size()) {
+            room = 2 * lines.size();
+            windowsText.reset(new char[room]);
+        }
+        if (countLines_) lines_.add(lines, in);
+        shift_.add(in, out_.offset(), lines.size());
+        out_.write(windowsText.get(), textio::ToWindowsLineEnds(lines, windowsText.get()));
+        in += lines.size();
+    }
+    copyRead_ = whole && !scene.failed();
+}
+
+std::uint64_t SceneRewrite::outputAt(std::uint64_t p) const {
+    if (!textio::kWindowsTextRules) return p;
+    return shift_.outputAt(p, [this](std::uint64_t from, std::size_t size, char* into) {
+        return reread(from, size, into);
+    });
 }
 
 bool SceneRewrite::reread(std::uint64_t from, std::size_t size, char* into) const {
@@ -149,7 +188,8 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
     if (copied_) {
         // The copy has the scene's bytes where they are in the file (a last
         // line without LF gets one below), so a line's place in the
-        // replacement is its place in the scene.
+        // replacement is its place in the scene; under the Windows rules it
+        // lies further on by the CRs the copy gave lone LFs (outputAt).
         if (!outOpened_) return PELLANDO_CANNOT_WRITE;
         std::uint64_t at = 0;
         bool lastLineEnded = true;
@@ -206,7 +246,12 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
     }
     const AscendingNumbers& numbers = scan.creaseNumbers();
     const std::string_view value = request ? std::string_view(request->value) : maya::kDefaultCreaseValue;
-    out_.splice(place.from, place.to, CreaseStatementSize(numbers, value, kept, textio::kNewline),
+    // The scan counted places in the scene's bytes; those of a copy made by
+    // the Windows rules lie further on.
+    const std::uint64_t from = copied_ && !everyLine ? outputAt(place.from) : place.from;
+    const std::uint64_t to = copied_ && !everyLine ? outputAt(place.to) : place.to;
+    if (from == UINT64_MAX || to == UINT64_MAX) return PELLANDO_FAILED;
+    out_.splice(from, to, CreaseStatementSize(numbers, value, kept, textio::kNewline),
                 [&] { WriteCreaseStatement(out_, numbers, value, kept, textio::kNewline); });
     if (!out_.commit()) return PELLANDO_CANNOT_WRITE;
     return static_cast<float>(groupCount);

@@ -12,6 +12,7 @@
 #include "EdgeSet.h"
 #include "textio/FileReplacer.h"
 #include "textio/LineIndex.h"
+#include "textio/WindowsText.h"
 
 namespace creases {
 
@@ -25,12 +26,12 @@ public:
     SceneRewrite& operator=(const SceneRewrite&) = delete;
 
     // Whether the scene's bytes may go to its replacement ahead, before it is
-    // read for its edges: a regular file, whose every line is written back
-    // as it was read (not so under the Windows rules, which change line ends).
+    // read for its edges: a regular file (it is read twice).
     static bool CanCopyAhead(const char* scenePath);
 
-    // Copies the scene's bytes into its replacement as they are, a chunk at a
-    // time while `more` answers true. Only where CanCopyAhead.
+    // Copies the scene into its replacement, a chunk at a time while `more`
+    // answers true: its bytes as they are, or under the Windows rules with
+    // the line ends a text-mode writer gives them. Only where CanCopyAhead.
     void copyAhead(const std::function<bool()>& more);
 
     // Writes the new statement for `creaseEdges` in place of the old one;
@@ -49,12 +50,15 @@ private:
                    CreaseReport* report);
     float rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
                   CreaseReport* report);
+    void copyAsWindowsText(const std::function<bool()>& more);
     bool reread(std::uint64_t from, std::size_t size, char* into) const;
+    std::uint64_t outputAt(std::uint64_t p) const;
 
     std::string path_;
     bool countLines_;
     textio::FileReplacer out_;
     textio::LineIndex lines_;  // with countLines_, where every line was not looked at
+    textio::LineEndShift shift_;  // under the Windows rules: where the copy's bytes went
     bool copied_ = false, outOpened_ = false, copyRead_ = false;
 };
 

@@ -123,33 +123,52 @@ TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
     std::string noStatement = plain;
     noStatement.erase(noStatement.find(maya::EmptyCreaseStatement()), std::string(maya::EmptyCreaseStatement()).size());
     std::string marked = maya::Scene(edges, "  \tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 1\n 5 1000  ;\n");
+    // Line ends of every kind, a lone CR, and 0x1A bytes (the end of a file
+    // under the Windows rules; unreadable there when anything else follows).
+    std::string mixed = CrLf(plain);
+    for (std::size_t at = mixed.find("\r\n"), n = 0; at != std::string::npos; at = mixed.find("\r\n", at + 1), ++n)
+        if (n % 3 == 0) mixed.erase(at, 1);
+    mixed.insert(mixed.find("requires"), "lone\rCR\n");
     const std::vector<std::string> scenes = {plain, CrLf(plain), plain.substr(0, plain.size() - 1), noStatement,
-                                             marked, twoMeshes, "no edges here\n"};
+                                             marked, twoMeshes, mixed, plain + "\x1a\x1a", mixed + "\x1a junk",
+                                             "no edges here\n"};
 
+    struct Choice {
+        bool ahead;
+        std::uint64_t splitAt;  // UINT64_MAX: one part
+        bool thread;
+    };
+    const std::vector<Choice> choices = {
+        {true, UINT64_MAX, true},  {false, 0, true},          {false, 1, true},          {false, obj.size() / 3, true},
+        {true, obj.size() / 2, true}, {true, obj.size() - 5, true}, {true, 0, false}, {true, obj.size() / 2, false},
+    };
     std::vector<creases::CreaseSchedule> schedules;
-    for (bool thread : {true, false})
-        for (bool ahead : {true, false})
-            for (std::uint64_t at : {std::uint64_t(0), std::uint64_t(1), obj.size() / 3, obj.size() / 2,
-                                     obj.size() - 5, std::uint64_t(-1)}) {
-                creases::CreaseSchedule s = creases::DefaultSchedule();
-                s.copyAheadFrom = ahead ? 0 : UINT64_MAX;
-                s.splitFrom = at == std::uint64_t(-1) ? UINT64_MAX : 0;
-                s.splitAt = at == std::uint64_t(-1) ? 0 : at;
-                s.secondThread = thread;
-                schedules.push_back(s);
-            }
+    for (const Choice& c : choices) {
+        creases::CreaseSchedule s = creases::DefaultSchedule();
+        s.copyAheadFrom = c.ahead ? 0 : UINT64_MAX;
+        s.splitFrom = c.splitAt == UINT64_MAX ? UINT64_MAX : 0;
+        s.splitAt = c.splitAt == UINT64_MAX ? 0 : c.splitAt;
+        s.secondThread = c.thread;
+        schedules.push_back(s);
+    }
 
+    // The one-pass schedule: nothing copied ahead, the mesh in one part.
+    creases::CreaseSchedule onePass = creases::DefaultSchedule();
+    onePass.copyAheadFrom = onePass.splitFrom = UINT64_MAX;
+    for (const std::string& mesh : {obj, CrLf(obj), obj + "\x1a"})
     for (std::size_t i = 0; i < scenes.size(); ++i)
         for (char group : {'g', 's'})
             for (bool dryRun : {false, true}) {
-                const Outcome expected = Transfer(obj, scenes[i], group, creases::DefaultSchedule(), dryRun);
-                ASSERT_TRUE(expected.result > 0 || i == scenes.size() - 1) << i;
+                // Every scene with the plain mesh; the other meshes with groups, written.
+                if (mesh != obj && (group == 's' || dryRun)) continue;
+                const Outcome expected = Transfer(mesh, scenes[i], group, onePass, dryRun);
+                ASSERT_TRUE(expected.result > 0 || i == scenes.size() - 1 || i == scenes.size() - 2) << i;
                 for (const creases::CreaseSchedule& s : schedules) {
                     const std::string what = "scene " + std::to_string(i) + ", " + group + (dryRun ? ", dry" : "") +
                                              ", ahead " + std::to_string(s.copyAheadFrom == 0) + ", split at " +
                                              std::to_string(s.splitFrom == 0 ? s.splitAt : -1) + ", thread " +
                                              std::to_string(s.secondThread);
-                    ExpectSame(Transfer(obj, scenes[i], group, s, dryRun), expected, what);
+                    ExpectSame(Transfer(mesh, scenes[i], group, s, dryRun), expected, what);
                 }
             }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MayaScene.h"
+#include "Platform.h"
 #include "Scratch.h"
 #include "leanOBJ/CreaseTransfer.h"
 #include "pellando.h"
@@ -141,7 +142,7 @@ TEST(SceneMeshesTest, ATransferWritesIntoTheChosenNode) {
     const std::string empty = maya::EmptyCreaseStatement();
     expected.replace(expected.find(empty, orig), empty.size(),
                      "  setAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 4\n 0 1000 1 1000 2 1000 3 1000  ;\n");
-    EXPECT_EQ(after, expected);
+    EXPECT_EQ(after, platform::Native(expected));
 }
 
 // The crease value chosen, and the old pairs kept: a new edge wins on an
@@ -170,7 +171,7 @@ TEST(SceneMeshesTest, AChosenValueAndTheOldCreasesKept) {
         EXPECT_EQ(transfer.report.kept, 0u);
         std::string expected = Scene();
         expected.replace(expected.find(plane), plane.size(), c.statement);
-        EXPECT_EQ(after, expected) << c.value;
+        EXPECT_EQ(after, platform::Native(expected)) << c.value;
     }
     // Kept pairs beyond the new edges stay, with their values.
     std::string scene = Scene();
@@ -181,7 +182,7 @@ TEST(SceneMeshesTest, AChosenValueAndTheOldCreasesKept) {
     const std::string after = transfer.run();
     EXPECT_EQ(transfer.report.kept, 1u);
     EXPECT_EQ(transfer.report.statementPairs, 5u);
-    EXPECT_NE(after.find(head + "5\n 0 3 1 3 2 3 3 3 7 5  ;\n"), std::string::npos);
+    EXPECT_NE(after.find(platform::Native(head + "5\n 0 3 1 3 2 3 3 3 7 5  ;\n")), std::string::npos);
 }
 
 }  // namespace

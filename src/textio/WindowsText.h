@@ -1,0 +1,47 @@
+// Text copied by the Windows rules of the C runtime without going line by
+// line: whole runs of lines read as they are (see TextReader::nextLines)
+// and written with every line ending in CR LF, as a text-mode writer would
+// write the lines a text-mode reader gives. A CR LF stays, a lone LF gets
+// its CR, a CR that no LF follows stays in its line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace textio {
+
+// Writes `run` (whole lines, each with its LF but the input's last line) to
+// `out`, which has room for twice its size, with CR LF line ends; answers
+// the bytes written.
+std::size_t ToWindowsLineEnds(std::string_view run, char* out);
+
+// Where the bytes of such a copy went: a place in the input, given as runs
+// in order, and its place in the output, which lies further on by the LFs
+// before it that got a CR. Found from the run's start, reading the input
+// again between.
+class LineEndShift {
+public:
+    // A run read from the input at `in`, written to the output at `out`.
+    void add(std::uint64_t in, std::uint64_t out, std::size_t size);
+
+    // Fills `into` with the input's `size` bytes from `from`; false when they
+    // cannot be read again.
+    using Reread = std::function<bool(std::uint64_t from, std::size_t size, char* into)>;
+
+    // The output place of input place `p`; a place just past the input's end
+    // (the line end a last line without LF is given) lies past that line's
+    // new CR LF. UINT64_MAX when the input cannot be read again.
+    std::uint64_t outputAt(std::uint64_t p, const Reread& reread) const;
+
+private:
+    struct Run {
+        std::uint64_t in, out;
+    };
+    std::vector<Run> runs_;
+    std::uint64_t inEnd_ = 0;
+};
+
+}  // namespace textio
