@@ -146,7 +146,10 @@ def small_shape(rng):
     """Vertex count and faces (0-based) of one small object."""
     shape = rng.choice(["grid", "grid", "grid", "loose", "strip", "mixed", "biggrid"])
     if shape in ("grid", "mixed", "biggrid"):
-        w, h = (rng.randint(1, 5), rng.randint(1, 5)) if shape != "biggrid" else (rng.randint(8, 14), rng.randint(8, 12))
+        if shape == "biggrid":  # more than 166 edges: a count statement and blocks
+            w, h = rng.randint(8, 14), rng.randint(8, 12)
+        else:
+            w, h = rng.randint(1, 5), rng.randint(1, 5)
         faces = []
         for j in range(h):
             for i in range(w):
@@ -202,7 +205,9 @@ def small_mesh(rng, groups=True, smoothing=True):
             lines += ["vn 0 0 1"] * count
         relative = rng.random() < 0.2
         # Faces in segments, each opened by a smoothing line and/or a group line.
-        cuts = sorted(rng.sample(range(1, len(faces)), min(len(faces) - 1, rng.randint(0, 3)))) if len(faces) > 1 else []
+        cuts = []
+        if len(faces) > 1:
+            cuts = sorted(rng.sample(range(1, len(faces)), min(len(faces) - 1, rng.randint(0, 3))))
         segments = [faces[a:b] for a, b in zip([0] + cuts, cuts + [len(faces)])]
         for s, segment in enumerate(segments):
             if not (obj == 0 and s == 0 and faces_before_group):
@@ -638,7 +643,7 @@ def face_text(form, refs):
     if form == "plain":
         return "f %d %d %d %d" % refs
     if form == "vn":
-        return "f %d//%d %d//%d %d//%d %d//%d" % (refs[0], refs[0], refs[1], refs[1], refs[2], refs[2], refs[3], refs[3])
+        return "f %d//%d %d//%d %d//%d %d//%d" % tuple(r for r in refs for _ in range(2))
     return "f %d/%d/%d %d/%d/%d %d/%d/%d %d/%d/%d" % tuple(r for r in refs for _ in range(3))
 
 
@@ -693,11 +698,12 @@ def large_scene(rng, edges, vertices, faces_count, target, crlf, final, name="sc
         pad.append('\tsetAttr -s %d ".uvst[0].uvsp";' % (count * EDGES_PER_BLOCK))
         for k in range(count):
             first = k * EDGES_PER_BLOCK
-            pad += wrap_numbers('\tsetAttr ".uvst[0].uvsp[%d:%d]" -type "float2" ' % (first, first + EDGES_PER_BLOCK - 1),
-                                block)
+            last = first + EDGES_PER_BLOCK - 1
+            pad += wrap_numbers('\tsetAttr ".uvst[0].uvsp[%d:%d]" -type "float2" ' % (first, last), block)
     lines = head + pad + positions + edge_lines + face_list + tail
-    return join_lines(lines, crlf=crlf, final_newline=final), "cd=%s%s%s%s" % (
-        cd, "" if positions else " no .vt", "" if face_list else " no .fc", "" if final else " scene without final newline")
+    note = "cd=%s%s%s%s" % (cd, "" if positions else " no .vt", "" if face_list else " no .fc",
+                            "" if final else " scene without final newline")
+    return join_lines(lines, crlf=crlf, final_newline=final), note
 
 
 def large_mesh_lines(flavour, form, width, rows, params):
@@ -717,7 +723,8 @@ def large_mesh_lines(flavour, form, width, rows, params):
             lines += grid_vertex_lines(width, obj_rows, k * (obj_rows + 2))
             count = (width + 1) * (obj_rows + 1)
             if form != "plain":
-                lines += ["vt %.4f %.4f" % (i * 0.001, j * 0.001) for j in range(obj_rows + 1) for i in range(width + 1)]
+                lines += ["vt %.4f %.4f" % (i * 0.001, j * 0.001)
+                          for j in range(obj_rows + 1) for i in range(width + 1)]
             if form in ("vtn", "vn"):
                 lines += ["vn 0 1 0"] * count
             bands = params["bands"][k % len(params["bands"])]
@@ -942,7 +949,8 @@ def swap_case(rng, number):
 def failure_case(rng, number, one_meaning_only):
     export = rng.choices(["GetCreases", "SmoothtoGroupOBJ", "SwapVertices"], [60, 20, 20])[0]
     if export == "SmoothtoGroupOBJ":
-        how = rng.choice(["missing-input", "output-missing-folder", "output-is-folder", "input-is-folder", "empty-path"])
+        how = rng.choice(["missing-input", "output-missing-folder", "output-is-folder", "input-is-folder",
+                          "empty-path"])
         files = {"in.obj": join_lines(small_mesh(rng).lines)}
         folders = []
         src, out = "in.obj", "out.obj"
