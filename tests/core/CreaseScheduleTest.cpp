@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "MayaScene.h"
+#include "Platform.h"
 #include "Scratch.h"
 #include "pellando.h"
 
 namespace {
+
+using platform::CrLf;
 
 // A grid of n x n quads in blocks of 4 x 4, each block a group and its own
 // smoothing group, faces written as v/vt/vn; every fifth face with relative
@@ -51,12 +54,6 @@ maya::EdgeList GridEdges(int n) {
             if (y < n) edges.emplace_back(v + n + 1, v);
         }
     return edges;
-}
-
-std::string CrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
 }
 
 struct Outcome {

@@ -18,20 +18,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using maya::LibraryStatement;
 using platform::Native;
 using Names = std::vector<std::string>;
 
 // One quad in one group: its four border edges are the crease edges.
 const char kQuadObj[] = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\ng a\nf 1 2 3 4\n";
 const maya::EdgeList kQuadEdges = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
-
-// The crease statement the library writes, with LF line ends.
-std::string Statement(const std::vector<int>& numbers) {
-    std::string text = "  setAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge " +
-                       std::to_string(numbers.size()) + "\n ";
-    for (int number : numbers) text += std::to_string(number) + " 1000 ";
-    return text + " ;\n";
-}
 
 float Creases(const std::string& obj, double number, const std::string& scene) {
     return Call("GetCreases", obj.c_str(), number, scene.c_str());
@@ -93,7 +86,7 @@ TEST(GetCreasesTest, ReplacesTheMarkedStatementWithTheEdgeNumbersFound) {
     const std::string after = "// End\n";
     Transfer transfer(kQuadObj, before + "  \tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 1\n 2 1000  ;\n" + after);
     EXPECT_EQ(transfer.result, 1.0f);
-    EXPECT_EQ(transfer.scene(), Native(before + Statement({0, 1, 2, 3}) + after));
+    EXPECT_EQ(transfer.scene(), Native(before + LibraryStatement({0, 1, 2, 3}) + after));
 }
 
 // A 2 x 2 grid of quads, left column in one group, right column in the other:
@@ -106,7 +99,7 @@ TEST(GetCreasesTest, MayaSceneGetsTheRightEdgeNumbersAndASecondRunChangesNothing
     const std::string tabbed = "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;\n";
     Transfer transfer(obj, maya::Scene(edges, tabbed));
     EXPECT_EQ(transfer.result, 2.0f);
-    const std::string once = Native(maya::Scene(edges, Statement({0, 1, 4, 5, 6, 7, 8, 9, 10, 11})));
+    const std::string once = Native(maya::Scene(edges, LibraryStatement({0, 1, 4, 5, 6, 7, 8, 9, 10, 11})));
     EXPECT_EQ(transfer.scene(), once);
     EXPECT_EQ(Creases(transfer.scratch.path("mesh.obj"), 0, transfer.scratch.path("scene.ma")), 2.0f);
     EXPECT_EQ(transfer.scene(), once);
@@ -157,7 +150,7 @@ TEST(GetCreasesTest, MatchesAPlainReckoningOnAMultiBlockScene) {
 
     Transfer transfer(obj, maya::Scene(edges));
     EXPECT_EQ(transfer.result, 4.0f);
-    EXPECT_EQ(transfer.scene(), Native(maya::Scene(edges, Statement(expected))));
+    EXPECT_EQ(transfer.scene(), Native(maya::Scene(edges, LibraryStatement(expected))));
 
     // The same mesh twice in one scene: the second edge list numbers its
     // edges afresh, and the crease edges found in the first are found again.
@@ -176,7 +169,7 @@ TEST(GetCreasesTest, MatchesAPlainReckoningOnAMultiBlockScene) {
     };
     Transfer twice(obj, twoMeshes(maya::EmptyCreaseStatement()));
     EXPECT_EQ(twice.result, 4.0f);
-    EXPECT_EQ(twice.scene(), Native(twoMeshes(Statement(expected))));
+    EXPECT_EQ(twice.scene(), Native(twoMeshes(LibraryStatement(expected))));
   }
 }
 
@@ -194,7 +187,7 @@ TEST(GetCreasesTest, ReplacesTheWholeOldStatementAndNothingElse) {
         {"head without trailing blank", "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 1\n\t\t2 5e+00 ;\n" + cvd, cvd},
         {"one line", "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;\n" + cvd, cvd},
         {"ended by another statement", "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 1\n" + cvd, cvd},
-        {"own earlier output", Statement({7}) + cvd, cvd},
+        {"own earlier output", LibraryStatement({7}) + cvd, cvd},
         {"blanks after the semicolon", "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 1\n\t\t0 2 ;  \t\n" + cvd, cvd},
     };
     for (const Case& c : cases) {
@@ -206,7 +199,7 @@ TEST(GetCreasesTest, ReplacesTheWholeOldStatementAndNothingElse) {
         maya::AppendSceneEnd(end, "scene.ma");
         Transfer transfer(kQuadObj, start + c.old + end);
         EXPECT_EQ(transfer.result, 1.0f) << c.name;
-        EXPECT_EQ(transfer.scene(), Native(start + Statement({0, 1, 2, 3}) + c.kept + end)) << c.name;
+        EXPECT_EQ(transfer.scene(), Native(start + LibraryStatement({0, 1, 2, 3}) + c.kept + end)) << c.name;
     }
 }
 
@@ -218,7 +211,7 @@ TEST(GetCreasesTest, AStatementLeftOpenRunsToTheEndOfTheFile) {
     maya::AppendEdgeList(start, kQuadEdges);
     Transfer transfer(kQuadObj, start + "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 2\n\t\t0 1\n\t\t1 1");
     EXPECT_EQ(transfer.result, 1.0f);
-    EXPECT_EQ(transfer.scene(), Native(start + Statement({0, 1, 2, 3})));
+    EXPECT_EQ(transfer.scene(), Native(start + LibraryStatement({0, 1, 2, 3})));
 }
 
 // Which statement goes: the last one with the marker of two blanks and a tab
@@ -242,7 +235,7 @@ TEST(GetCreasesTest, ChoosesTheStatementToReplace) {
         maya::AppendSceneEnd(out, "scene.ma");
         return out;
     };
-    const std::string found = Statement({0, 1, 2, 3});
+    const std::string found = LibraryStatement({0, 1, 2, 3});
     struct Case {
         const char* name;
         std::string before, after;
@@ -272,7 +265,7 @@ TEST(GetCreasesTest, AnEdgeListLineIsNeverTakenForTheCreaseStatement) {
         const std::string start = "\tsetAttr -s 2 \".ed\";\n" + block;
         Transfer transfer(obj, start + "// End\n");
         EXPECT_EQ(transfer.result, 1.0f) << block;
-        const std::string once = Native(start + Statement({0, 1}) + "// End\n");
+        const std::string once = Native(start + LibraryStatement({0, 1}) + "// End\n");
         EXPECT_EQ(transfer.scene(), once) << block;
         EXPECT_EQ(Creases(transfer.scratch.path("mesh.obj"), 0, transfer.scratch.path("scene.ma")), 1.0f);
         EXPECT_EQ(transfer.scene(), once) << block;
@@ -311,7 +304,7 @@ TEST(GetCreasesTest, ReadsEdgeNumbersAsTheSceneListsThem) {
         std::string scene = "//Maya ASCII 2024 scene\n" + c.edges + maya::EmptyCreaseStatement() + "// End\n";
         Transfer transfer(kQuadObj, scene);
         EXPECT_EQ(transfer.result, 1.0f) << c.name;
-        std::string expected = "//Maya ASCII 2024 scene\n" + c.edges + Statement(c.found) + "// End\n";
+        std::string expected = "//Maya ASCII 2024 scene\n" + c.edges + LibraryStatement(c.found) + "// End\n";
         EXPECT_EQ(transfer.scene(), Native(expected)) << c.name;
     }
 }
@@ -342,7 +335,7 @@ TEST(GetCreasesTest, GroupsFacesByTheirGroupLines) {
     for (const Case& c : cases) {
         Transfer transfer(c.obj, maya::Scene(edges));
         EXPECT_EQ(transfer.result, c.result) << c.name;
-        EXPECT_EQ(transfer.scene(), Native(maya::Scene(edges, Statement(c.found)))) << c.name;
+        EXPECT_EQ(transfer.scene(), Native(maya::Scene(edges, LibraryStatement(c.found)))) << c.name;
     }
 }
 
@@ -385,7 +378,7 @@ TEST(GetCreasesTest, LargeSceneGetsTheSameStatementAndIsLeftAsItWasOnFailure) {
         ASSERT_GT(scene.size(), 1u << 20);
         Transfer transfer(kQuadObj, scene);
         EXPECT_EQ(transfer.result, 1.0f);
-        const std::string once = Native(largeScene(Statement({0, 1, 2, 3}), true));
+        const std::string once = Native(largeScene(LibraryStatement({0, 1, 2, 3}), true));
         EXPECT_EQ(transfer.scene(), once);
         EXPECT_EQ(Creases(transfer.scratch.path("mesh.obj"), 0, transfer.scratch.path("scene.ma")), 1.0f);
         EXPECT_EQ(transfer.scene(), once);
@@ -413,7 +406,7 @@ TEST(GetCreasesTest, GroupLimitIs8191DistinctGroupLines) {
     {
         Transfer transfer(obj, scene);
         EXPECT_EQ(transfer.result, 8191.0f);
-        EXPECT_EQ(transfer.scene(), Native(maya::Scene({{0, 1}, {1, 2}, {2, 0}}, Statement({0, 1, 2}))));
+        EXPECT_EQ(transfer.scene(), Native(maya::Scene({{0, 1}, {1, 2}, {2, 0}}, LibraryStatement({0, 1, 2}))));
     }
     {
         Transfer transfer(obj + "g one too many\nf 1 2 3\n", scene);
@@ -469,11 +462,11 @@ TEST(GetCreasesTest, CarriageReturnsFollowThePlatformsTextMode) {
     Transfer transfer(crlf(v + "s a\nf 1 2 3\n") + "s a\nf 1 3 4\n", crlf(maya::Scene(kQuadEdges)), 1);
     if (platform::kWindowsRules) {
         EXPECT_EQ(transfer.result, 1.0f);
-        EXPECT_EQ(transfer.scene(), crlf(maya::Scene(kQuadEdges, Statement({0, 1, 2, 3}))));
+        EXPECT_EQ(transfer.scene(), crlf(maya::Scene(kQuadEdges, LibraryStatement({0, 1, 2, 3}))));
     } else {
         EXPECT_EQ(transfer.result, 2.0f);
         std::string expected = crlf(maya::Scene(kQuadEdges, "@"));
-        expected.replace(expected.find("@"), 1, Statement({0, 1, 2, 3}));
+        expected.replace(expected.find("@"), 1, LibraryStatement({0, 1, 2, 3}));
         EXPECT_EQ(transfer.scene(), expected);
     }
 }

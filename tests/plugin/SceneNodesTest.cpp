@@ -13,24 +13,13 @@
 
 namespace {
 
+using maya::LibraryStatement;
+using platform::CrLf;
 using platform::Native;
 
 // One quad in one group: its four border edges are the crease edges.
 const char kQuadObj[] = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\ng a\nf 1 2 3 4\n";
 const maya::EdgeList kQuadEdges = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
-
-std::string Statement(const std::vector<int>& numbers) {
-    std::string text = "  setAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge " +
-                       std::to_string(numbers.size()) + "\n ";
-    for (int number : numbers) text += std::to_string(number) + " 1000 ";
-    return text + " ;\n";
-}
-
-std::string CrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
-}
 
 // A mesh node as Maya writes it; `creases` stands where Maya puts the
 // statement (after the face list), `before` right after the vertices.
@@ -72,7 +61,7 @@ float Transfer(const Scratch& scratch, const std::string& scene) {
 // Each layout as Maya writes it, and what the transfer must make of it:
 // only the addressed mesh's statement changes.
 TEST(SceneNodesTest, OnlyTheAddressedMeshNodesLinesChange) {
-    const std::string empty = maya::EmptyCreaseStatement(), found = Statement({0, 1, 2, 3});
+    const std::string empty = maya::EmptyCreaseStatement(), found = LibraryStatement({0, 1, 2, 3});
     const std::string other = Mesh("other", {{5, 6}, {6, 7}}, empty);
     struct Case {
         const char* name;
@@ -123,7 +112,7 @@ TEST(SceneNodesTest, TwiceIsOnceWhereverTheStatementStandsInTheNode) {
             ASSERT_EQ(Transfer(scratch, scene), 1.0f);
             const std::string once = scratch.read("scene.ma");
             EXPECT_EQ(once.find("Index_Data Edge 1"), std::string::npos);
-            EXPECT_NE(once.find(Native(Statement({0, 1, 2, 3}))), std::string::npos);
+            EXPECT_NE(once.find(Native(LibraryStatement({0, 1, 2, 3}))), std::string::npos);
             EXPECT_EQ(Call("GetCreases", scratch.path("mesh.obj").c_str(), 0, scratch.path("scene.ma").c_str()), 1.0f);
             EXPECT_EQ(scratch.read("scene.ma"), once);
         }
@@ -143,7 +132,7 @@ TEST(SceneNodesTest, EdgeBlocksOutsideTheAddressedNodeAreNotRead) {
     // Without any node line the file is one node, read as a whole.
     const std::string noNodes = "\tsetAttr \".ed[0:3]\"  0 1 0 1 2 0 2 3 0 3 0 0;\n";
     EXPECT_EQ(Transfer(scratch, noNodes), 1.0f);
-    EXPECT_EQ(scratch.read("scene.ma"), Native(noNodes + Statement({0, 1, 2, 3})));
+    EXPECT_EQ(scratch.read("scene.ma"), Native(noNodes + LibraryStatement({0, 1, 2, 3})));
 }
 
 }  // namespace

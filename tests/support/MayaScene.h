@@ -57,6 +57,15 @@ inline void AppendEdgeList(std::string& out, const EdgeList& edges) {
     }
 }
 
+// The crease statement the library writes for these edge numbers, with LF
+// line ends.
+inline std::string LibraryStatement(const std::vector<int>& numbers) {
+    std::string text = "  setAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge " +
+                       std::to_string(numbers.size()) + "\n ";
+    for (int number : numbers) text += std::to_string(number) + " 1000 ";
+    return text + " ;\n";
+}
+
 inline const char* EmptyCreaseStatement() { return "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;\n"; }
 
 inline void AppendSceneStart(std::string& out, const std::string& name) {

@@ -41,6 +41,16 @@ inline std::string Native(std::string_view text) {
     return bytes;
 }
 
+// Text whose every LF is a CR LF, whatever the platform.
+inline std::string CrLf(std::string_view text) {
+    std::string bytes;
+    for (char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
 // The C runtime's remove(): POSIX systems delete an empty folder with it,
 // Windows refuses every folder.
 inline constexpr bool kRemoveDeletesEmptyFolders = !kWindowsRules;
