@@ -1,5 +1,6 @@
-# GoogleTest for the test suites: the targets GTest::gtest and
-# GTest::gtest_main, from one of two places.
+# GoogleTest for the test suites: the targets pellando_gtest and
+# pellando_gtest_main, from one of two places. (Our own names: a package that
+# was found but does not link leaves its GTest:: targets defined here.)
 #
 # An installed package (find_package(GTest CONFIG): Debian's libgtest-dev,
 # Homebrew's googletest), in a native build only, and only when a small test
@@ -45,6 +46,10 @@ TEST(Probe, ComparesStrings) { EXPECT_EQ(std::string("a"), std::string("a")); }
   endif()
   if(PELLANDO_GTEST_PACKAGE_LINKS)
     message(STATUS "GoogleTest: the installed package in ${GTest_DIR}")
+    add_library(pellando_gtest INTERFACE)
+    target_link_libraries(pellando_gtest INTERFACE GTest::gtest)
+    add_library(pellando_gtest_main INTERFACE)
+    target_link_libraries(pellando_gtest_main INTERFACE GTest::gtest_main)
     return()
   endif()
   message(STATUS "GoogleTest: the installed package in ${GTest_DIR} does not link with this build's "
@@ -77,3 +82,7 @@ message(STATUS "GoogleTest: built from ${PELLANDO_GTEST_SOURCE_DIR}")
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${PELLANDO_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+add_library(pellando_gtest INTERFACE)
+target_link_libraries(pellando_gtest INTERFACE gtest)
+add_library(pellando_gtest_main INTERFACE)
+target_link_libraries(pellando_gtest_main INTERFACE gtest_main)

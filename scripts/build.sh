@@ -4,6 +4,8 @@
 #   TARGET: linux-x86_64 (native), linux-i386, windows-x86_64, windows-i686,
 #           linux-x86_64-sanitize (native, AddressSanitizer + UBSan),
 #           linux-x86_64-tsan (native, ThreadSanitizer),
+#           linux-x86_64-libcxx (native, clang and libc++, the C++ library
+#           of macOS),
 #           macos (native, on a Mac)
 set -eu
 cd "$(dirname "$0")/.."
@@ -14,6 +16,7 @@ case "$target" in
   linux-x86_64) toolchain= ;;
   linux-x86_64-sanitize) toolchain= type=RelWithDebInfo; set -- -DPELLANDO_SANITIZE=ON "$@" ;;
   linux-x86_64-tsan) toolchain= type=RelWithDebInfo; set -- -DPELLANDO_TSAN=ON "$@" ;;
+  linux-x86_64-libcxx) toolchain=cmake/toolchains/linux-x86_64-libcxx.cmake ;;
   linux-i386) toolchain=cmake/toolchains/linux-i386.cmake ;;
   windows-x86_64) toolchain=cmake/toolchains/mingw-x86_64.cmake ;;
   windows-i686)
