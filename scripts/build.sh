@@ -6,7 +6,7 @@
 #           linux-x86_64-tsan (native, ThreadSanitizer),
 #           linux-x86_64-libcxx (native, clang and libc++, the C++ library
 #           of macOS),
-#           macos (native, on a Mac)
+#           macos (native, on a Mac; e.g. -DCMAKE_OSX_ARCHITECTURES="arm64;x86_64")
 set -eu
 cd "$(dirname "$0")/.."
 target=$1
@@ -31,4 +31,5 @@ case "$target" in
 esac
 cmake -S . -B "build/$target" -DCMAKE_BUILD_TYPE=$type \
   ${toolchain:+-DCMAKE_TOOLCHAIN_FILE=$toolchain} "$@" >/dev/null
-cmake --build "build/$target" -j"$(nproc)"
+# getconf, not nproc: macOS has no nproc.
+cmake --build "build/$target" -j"$(getconf _NPROCESSORS_ONLN)"

@@ -37,9 +37,9 @@ def test_pip_installs_the_package_with_that_release_as_its_version(tmp_path):
                                   str(tmp_path / "site" / "pellando" / "__init__.py")], out.stderr
 
 
-def test_the_readme_names_the_archives_of_that_release():
+def test_the_readme_names_that_release():
     readme = (REPOSITORY / "README.md").read_text()
-    named = set(re.findall(r"pellando-([0-9][0-9.]*[0-9])-", readme))
-    assert named == {pellando.__version__}
+    named = re.findall(r"(?<![0-9.])[0-9]+\.[0-9]+\.[0-9]+(?![0-9.])", readme)
+    assert named and set(named) == {pellando.__version__}
     major_minor = ".".join(pellando.__version__.split(".")[:2])
     assert re.findall(r"find_package\(Pellando ([0-9.]+)", readme) == [major_minor]
