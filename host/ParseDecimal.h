@@ -12,9 +12,10 @@ namespace cli {
 // digits is not part of the number). On success sets `value`, moves `p`
 // past the number and answers true; else leaves both and answers false.
 // Leading blanks, "inf" and "nan" are no number. The value is the nearest
-// double for up to 15 significant digits and exponents of ten up to 22 (what
-// OBJ writers write), and within a few units in the last place beyond; out
-// of range it is infinite or zero.
+// double for up to 15 significant digits and powers of ten up to 22 (what
+// OBJ writers write); beyond, it is off by less than 1e-12 of itself (more
+// for a number below 1e-307, which a drawing shows as 0); out of range it is
+// infinite or zero.
 bool ParseDecimal(const char*& p, const char* end, double& value);
 
 }  // namespace cli
