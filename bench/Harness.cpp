@@ -42,6 +42,16 @@ double Time(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The peak resident size a child reported: in kilobytes on Linux, in bytes
+// on macOS.
+static double PeakMiB(const rusage& usage) {
+#ifdef __APPLE__
+    return usage.ru_maxrss / (1024.0 * 1024.0);
+#else
+    return usage.ru_maxrss / 1024.0;
+#endif
+}
+
 ChildRun RunInChild(const std::function<float()>& work) {
     int channel[2];
     if (pipe(channel) != 0) throw std::runtime_error("pipe");
@@ -61,7 +71,7 @@ ChildRun RunInChild(const std::function<float()>& work) {
     wait4(pid, &status, 0, &usage);
     if (n != sizeof run || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("the benchmark's child process failed");
-    run.peakMiB = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+    run.peakMiB = PeakMiB(usage);
     return run;
 }
 
@@ -84,7 +94,7 @@ ChildRun RunProgram(const std::vector<std::string>& arguments) {
         if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("cannot run " + arguments[0]);
     });
     run.result = WIFEXITED(status) ? static_cast<float>(WEXITSTATUS(status)) : -1.0f;
-    run.peakMiB = usage.ru_maxrss / 1024.0;
+    run.peakMiB = PeakMiB(usage);
     return run;
 }
 

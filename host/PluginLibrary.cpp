@@ -7,6 +7,9 @@
 #include <climits>
 #include <cstdlib>
 #include <unistd.h>
+#ifdef __APPLE__
+#include <mach-o/dyld.h>
+#endif
 #endif
 
 #ifdef _WIN32
@@ -50,6 +53,15 @@ std::string programFolder(const char* programPath) {
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
     program = n > 0 && n < sizeof path ? std::string(path, n) : std::string(programPath ? programPath : "");
+#elif defined(__APPLE__)
+    // macOS has no /proc: dyld tells the path the program was started by,
+    // and realpath resolves its links as /proc/self/exe does on Linux.
+    char started[PATH_MAX], path[PATH_MAX];
+    uint32_t size = sizeof started;
+    if (_NSGetExecutablePath(started, &size) == 0 && realpath(started, path))
+        program = path;
+    else
+        program = programPath ? programPath : "";
 #else
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);

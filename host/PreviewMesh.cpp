@@ -1,11 +1,11 @@
 #include "PreviewMesh.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
+#include "ParseDecimal.h"
 #include "leanOBJ/FaceEdges.h"
 #include "textio/TextReader.h"
 
@@ -23,11 +23,8 @@ std::uint64_t Mix(std::uint64_t x) {
 
 float ReadCoordinate(const char*& p, const char* end) {
     while (p != end && (*p == ' ' || *p == '\t')) ++p;
-    if (p != end && *p == '+') ++p;
     double value = 0;
-    auto [next, error] = std::from_chars(p, end, value);
-    if (error != std::errc()) return std::numeric_limits<float>::quiet_NaN();
-    p = next;
+    if (!ParseDecimal(p, end, value)) return std::numeric_limits<float>::quiet_NaN();
     return static_cast<float>(value);
 }
 

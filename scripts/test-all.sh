@@ -3,9 +3,11 @@
 # natively, under qemu-i386 (32-bit Linux) and under wine64 (Windows). The
 # 32-bit Windows DLL gets its static checks, and runs its tests under wine32
 # where this machine runs 32-bit x86 code natively. Then the whole suite
-# again under AddressSanitizer + UBSan and under ThreadSanitizer, the Python
-# package's tests, the release archives (build/packages), and each fuzz
-# harness for FUZZ_SECONDS (default 30).
+# again under AddressSanitizer + UBSan, under ThreadSanitizer, and built with
+# clang and libc++ (the C++ library of macOS, whose older versions lack parts
+# of C++17 that libstdc++ has); the Python package's tests, the release
+# archives (build/packages), and each fuzz harness for FUZZ_SECONDS
+# (default 30).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,7 +22,8 @@ trap 'for prefix in "$WINEPREFIX" "$PELLANDO_WINE32_PREFIX"; do
 
 status=0
 summary=
-for target in linux-x86_64 linux-i386 windows-x86_64 windows-i686 linux-x86_64-sanitize linux-x86_64-tsan; do
+for target in linux-x86_64 linux-i386 windows-x86_64 windows-i686 linux-x86_64-sanitize linux-x86_64-tsan \
+    linux-x86_64-libcxx; do
   echo "=== $target"
   scripts/build.sh "$target"
   how=

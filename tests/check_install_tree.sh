@@ -135,10 +135,10 @@ grep -q '^  setAttr ".cd" -type "dataPolyComponent" Index_Data Edge 10' "$work/c
   fail "cube.ma has no new crease statement"
 if [ -n "$python" ]; then
   answered=$(cd "$work" && PYTHONPATH="$top/$python" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c \
-    'import pellando; print(pellando.load()); print(pellando.version())' 2>&1) ||
+    'import pellando; print(pellando.load()); print(pellando.__version__); print(pellando.version())' 2>&1) ||
     fail "the Python package of the tree cannot load the library: $answered"
-  [ "$(head -n 1 <<<"$answered")" -ef "$top/$library" ] && [ "$(tail -n 1 <<<"$answered")" = "$answer" ] ||
-    fail "the Python package of the tree answers: $answered"
+  [ "$(head -n 1 <<<"$answered")" -ef "$top/$library" ] && [ "$(sed -n 2p <<<"$answered")" = "$version" ] &&
+    [ "$(tail -n 1 <<<"$answered")" = "$answer" ] || fail "the Python package of the tree answers: $answered"
 fi
 if [ -n "$archive" ]; then
   echo "ok: $archive"

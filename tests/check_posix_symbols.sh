@@ -7,7 +7,14 @@ set -eu
 nm=$1 library=$2
 shift 2
 fail() { echo "FAIL: $*"; exit 1; }
-symbols=$("$nm" -D --defined-only -C "$library" | sed 's/^[0-9a-f]* [A-Za-z] //')
+# An ELF library's loader sees its dynamic symbol table (-D). A Mach-O one
+# (macOS) has none by that name: the loader sees its external symbols (-g),
+# C names with a leading underscore.
+case $(od -An -tx1 -N4 "$library" | tr -d ' \n') in
+  cffaedfe | cefaedfe | cafebabe)
+    symbols=$("$nm" -g -U -C "$library" | sed 's/^[0-9a-f]* [A-Za-z] //; s/^_//') ;;
+  *) symbols=$("$nm" -D --defined-only -C "$library" | sed 's/^[0-9a-f]* [A-Za-z] //') ;;
+esac
 for name in "$@"; do
   printf '%s\n' "$symbols" | grep -Eq "^${name}(\(|$)" || fail "$name is not visible in $library"
 done

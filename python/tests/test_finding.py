@@ -102,7 +102,7 @@ def test_cmake_install_puts_the_package_where_it_finds_the_library(tmp_path):
     assert out.stdout.split() == [str(site / "pellando" / "__init__.py"), str(tmp_path / "lib" / LIBRARY_NAME),
                                   "20"], out.stderr
     installed = sorted(p.name for p in (site / "pellando").iterdir())
-    assert installed == ["__init__.py", "errors.py", "functions.py", "library.py", "py.typed"]
+    assert installed == ["VERSION", "__init__.py", "errors.py", "functions.py", "library.py", "py.typed"]
 
 
 def test_pip_installs_the_package_with_a_library_put_beside_it(tmp_path):

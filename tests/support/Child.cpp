@@ -51,7 +51,11 @@ bool UnderEmulator() {
 }
 
 bool AddressSpaceLimitWorks() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__APPLE__)
+    // macOS accepts RLIMIT_AS but does not enforce it, and has no
+    // /proc/self/status to measure from.
+    return false;
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)

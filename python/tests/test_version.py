@@ -1,0 +1,45 @@
+"""One release version everywhere: python/pellando/VERSION, read by CMake's project() and by the package's build."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+import pellando
+from conftest import BUILD_DIR, REPOSITORY
+
+RELEASE = re.compile(r"[0-9]+\.[0-9]+\.[0-9]+")
+
+
+def test_the_package_and_the_program_built_by_cmake_name_the_same_release():
+    assert RELEASE.fullmatch(pellando.__version__), pellando.__version__
+    out = subprocess.run([str(BUILD_DIR / "bin" / "pellando"), "--version"], stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, universal_newlines=True, check=True)
+    assert out.stdout.splitlines()[0] == "pellando " + pellando.__version__
+
+
+def test_pip_installs_the_package_with_that_release_as_its_version(tmp_path):
+    # A copy of python/, so that the build leaves nothing in the checkout.
+    source = tmp_path / "source"
+    shutil.copytree(str(REPOSITORY / "python" / "pellando"), str(source / "pellando"),
+                    ignore=shutil.ignore_patterns("__pycache__"))
+    shutil.copy(str(REPOSITORY / "python" / "pyproject.toml"), str(source))
+    subprocess.run([sys.executable, "-m", "pip", "install", "--quiet", "--no-build-isolation", "--no-index",
+                    "--no-deps", "--no-cache-dir", "--disable-pip-version-check", "--target", str(tmp_path / "site"),
+                    str(source)], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    env = dict(os.environ, PYTHONPATH=str(tmp_path / "site"), PYTHONDONTWRITEBYTECODE="1")
+    out = subprocess.run([sys.executable, "-c", "import importlib.metadata, pellando\n"
+                          "print(importlib.metadata.version('pellando'), pellando.__version__, pellando.__file__)"],
+                         env=env, cwd=str(tmp_path), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         universal_newlines=True)
+    assert out.stdout.split() == [pellando.__version__, pellando.__version__,
+                                  str(tmp_path / "site" / "pellando" / "__init__.py")], out.stderr
+
+
+def test_the_readme_names_that_release():
+    readme = (REPOSITORY / "README.md").read_text()
+    named = re.findall(r"(?<![0-9.])[0-9]+\.[0-9]+\.[0-9]+(?![0-9.])", readme)
+    assert named and set(named) == {pellando.__version__}
+    major_minor = ".".join(pellando.__version__.split(".")[:2])
+    assert re.findall(r"find_package\(Pellando ([0-9.]+)", readme) == [major_minor]
