@@ -334,6 +334,7 @@ public:
     // One line of the scene, written to the output at [start, end).
     void add(std::string_view line, std::uint64_t start, std::uint64_t end) {
         ++lines_;
+        if (lines_ == 1 && reporting_) mayaHeader_ = line.substr(0, 12) == "//Maya ASCII";
         if (open_) {
             if (IsContinuation(line)) {
                 open_->to = end;
@@ -440,6 +441,7 @@ public:
     // What the scan found, for a report.
     void fill(CreaseReport& report, const EdgeSet& creases) const {
         report.sceneRead = true;
+        report.mayaHeader = mayaHeader_;
         report.meshNode = listNode_.name;
         report.sceneVertices = listNode_.vertices;
         report.sceneEdges = numbers_.count();
@@ -498,6 +500,7 @@ private:
     EdgeNumbers numbers_;
     bool reporting_;
     std::uint64_t lines_ = 0;  // lines read so far
+    bool mayaHeader_ = false;  // with a report: the first line begins with "//Maya ASCII"
     bool inBlock_ = false;
     bool blockRead_ = false;
     std::uint64_t lastBlockEnd_ = 0;
@@ -564,6 +567,20 @@ bool CanCopyAhead(const char* path, std::uint64_t from) {
 #endif
 }
 
+// The failures' reasons, for a report.
+float SceneUnreadable(const textio::TextReader& scene, CreaseReport* report) {
+    if (report) report->sceneError = scene.error();
+    return PELLANDO_FAILED;
+}
+
+float SceneUnwritable(const textio::FileReplacer& out, CreaseReport* report) {
+    if (report) {
+        report->writeFailure = out.failure();
+        report->writeError = out.error();
+    }
+    return PELLANDO_CANNOT_WRITE;
+}
+
 // A dry run: the scan alone, offsets counted as if the lines were written.
 float ScanSceneCreases(textio::TextReader& scene, const EdgeSet& creaseEdges, int groupCount,
                        CreaseReport& report) {
@@ -575,7 +592,7 @@ float ScanSceneCreases(textio::TextReader& scene, const EdgeSet& creaseEdges, in
         offset += line.size() + textio::kNewline.size();
         scan.add(line, start, offset);
     }
-    if (scene.failed()) return PELLANDO_FAILED;
+    if (scene.failed()) return SceneUnreadable(scene, &report);
     scan.fill(report, creaseEdges);
     return scan.place().set ? static_cast<float>(groupCount) : static_cast<float>(PELLANDO_NO_EDGE_LIST);
 }
@@ -587,13 +604,14 @@ float SpliceAndCommit(const SceneScan& scan, textio::FileReplacer& out, const Ed
     if (report) scan.fill(*report, creaseEdges);
     Span place = scan.place();
     if (!place.set) return PELLANDO_NO_EDGE_LIST;
+    if (report) report->inPlace = out.inPlace();
     if (report && report->proceed && !report->proceed(*report)) {
         report->stopped = true;
         return static_cast<float>(groupCount);  // the replacement is abandoned: the scene stays
     }
     const AscendingNumbers& numbers = scan.creaseNumbers();
     out.splice(place.from, place.to, CreaseStatementSize(numbers), [&] { WriteCreaseStatement(out, numbers); });
-    if (!out.commit()) return PELLANDO_CANNOT_WRITE;
+    if (!out.commit()) return SceneUnwritable(out, report);
     return static_cast<float>(groupCount);
 }
 
@@ -613,7 +631,7 @@ void SceneRewrite::copy(const SideWork* side) {
 float SceneRewrite::finish(const EdgeSet& creaseEdges, int groupCount, CreaseReport* report) {
     if (report && report->dryRun) {
         textio::TextReader scene;
-        if (!scene.open(path_.c_str())) return PELLANDO_FAILED;
+        if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
         return ScanSceneCreases(scene, creaseEdges, groupCount, *report);
     }
     if (!copyAhead_) return finishInOnePass(creaseEdges, groupCount, report);
@@ -621,9 +639,9 @@ float SceneRewrite::finish(const EdgeSet& creaseEdges, int groupCount, CreaseRep
     // without LF gets one below), so a line's place in the replacement is its
     // place in the scene.
     textio::TextReader scene;
-    if (!scene.open(path_.c_str())) return PELLANDO_FAILED;
+    if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
     copy();
-    if (!outOpened_) return PELLANDO_CANNOT_WRITE;
+    if (!outOpened_) return SceneUnwritable(out_, report);
     SceneScan scan(creaseEdges, report != nullptr);
     std::uint64_t at = 0;
     bool lastLineEnded = true;
@@ -634,15 +652,15 @@ float SceneRewrite::finish(const EdgeSet& creaseEdges, int groupCount, CreaseRep
         lastLineEnded = lines.back() == '\n';
     }
     scene.close();
-    if (scene.failed() || !copyRead_) return PELLANDO_FAILED;
+    if (scene.failed() || !copyRead_) return SceneUnreadable(scene, report);
     if (!lastLineEnded) out_.newline();  // as every line written has one
-    if (!out_.good()) return PELLANDO_CANNOT_WRITE;
+    if (!out_.good()) return SceneUnwritable(out_, report);
     return SpliceAndCommit(scan, out_, creaseEdges, groupCount, report);
 }
 
 float SceneRewrite::finishInOnePass(const EdgeSet& creaseEdges, int groupCount, CreaseReport* report) {
     textio::TextReader scene;
-    if (!scene.open(path_.c_str())) return PELLANDO_FAILED;
+    if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
     textio::FileReplacer& out = out_;
     out.open(path_.c_str());
     SceneScan scan(creaseEdges, report != nullptr);
@@ -665,9 +683,9 @@ float SceneRewrite::finishInOnePass(const EdgeSet& creaseEdges, int groupCount, 
             if (lines.back() != '\n') out.newline();  // the last line
         }
     }
-    if (scene.failed()) return PELLANDO_FAILED;
+    if (scene.failed()) return SceneUnreadable(scene, report);
     scene.close();
-    if (!out.good()) return PELLANDO_CANNOT_WRITE;
+    if (!out.good()) return SceneUnwritable(out, report);
     return SpliceAndCommit(scan, out, creaseEdges, groupCount, report);
 }
 
