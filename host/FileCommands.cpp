@@ -67,6 +67,7 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == S_IFDIR;
 }
 
+#ifndef _WIN32
 bool IsEmptyFolder(const std::string& path) {
     DIR* listing = opendir(path.c_str());
     if (!listing) return false;
@@ -78,6 +79,7 @@ bool IsEmptyFolder(const std::string& path) {
     closedir(listing);
     return empty;
 }
+#endif
 
 // What EmptyFolder does with one entry, told without doing it: ClearFolder's
 // rule by the name, and what the platform's removal does with a folder.
