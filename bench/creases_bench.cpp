@@ -278,7 +278,7 @@ float Creases(std::vector<std::string> arguments) {
     // Not freopen: that would flush the parent's unwritten output twice.
     int nothing = open("/dev/null", O_WRONLY);
     if (nothing < 0 || dup2(nothing, 1) < 0) return -1;
-    return static_cast<float>(cli::RunSubcommand(static_cast<int>(argv.size()), argv.data()));
+    return static_cast<float>(cli::RunSubcommand(static_cast<int>(argv.size()), argv.data(), "pellando"));
 }
 
 // The loaders' programs, where they are at hand.

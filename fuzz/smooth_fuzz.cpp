@@ -18,6 +18,16 @@ std::string PlainRewrite(const std::vector<std::string>& lines) {
         if (!line.empty() && line[0] == 'v' && (line.size() < 2 || line[1] != ' ')) continue;
         if (!line.empty() && line[0] == 'g') text[0] = '#';
         if (!line.empty() && line[0] == 's') text = "g " + line.substr(1, 256);
+        if (line.size() > 1 && (line[0] == 'f' || line[0] == 'l') && line[1] == ' ') {
+            // Texture and normal references go with the lists they point into.
+            text.clear();
+            bool inReference = false;
+            for (char c : line) {
+                if (c == ' ' || c == '\t' || c == '\r') inReference = false;
+                else if (c == '/') inReference = true;
+                if (!inReference) text += c;
+            }
+        }
         out += text;
         out += platform::kNewline;
     }

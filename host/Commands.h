@@ -13,6 +13,7 @@ namespace cli {
 // A command line after the subcommand's name: its paths in order, and the
 // options given (with their values, "" for a flag).
 struct Arguments {
+    std::string program;  // this program's own path (argv[0])
     std::vector<std::string> paths;
     std::vector<std::pair<std::string, std::string>> options;
 
@@ -35,5 +36,12 @@ int RunList(const Arguments& arguments);
 int RunDelete(const Arguments& arguments);
 int RunEmpty(const Arguments& arguments);
 int RunVersion(const Arguments& arguments);
+
+// The release, the Version of the library code built into this program, and
+// the library the export forms (pellando call) load, with its Version: what
+// both "pellando version" and "pellando --version" print. `library` is the
+// --library given, or "" to search as the export forms do. Exit status 0;
+// 2 when a library given by --library cannot be loaded.
+int PrintVersions(const std::string& library, const std::string& program);
 
 }  // namespace cli

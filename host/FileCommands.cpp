@@ -1,15 +1,22 @@
 // The subcommands beside the crease transfer: the two OBJ rewrites, the
 // folder services and the version, each through the library's own code.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include "Commands.h"
-#include "ProjectVersion.h"
+#include "FileIdentity.h"
+#include "FileOps/FileOps.h"
+#include "Reasons.h"
 #include "Text.h"
 #include "leanOBJ/RewriteCounts.h"
 #include "main/ExportGuard.h"
+#include "main/ResultMeanings.h"
 #include "pellando.h"
 
 namespace cli {
@@ -18,7 +25,6 @@ namespace {
 
 void Line(const char* key, const std::string& text) { std::printf("%-10s %s\n", key, text.c_str()); }
 
-
 // A failure: its result code and what it means, on standard error.
 int Failure(float result, const std::string& words) {
     std::fflush(stdout);
@@ -26,33 +32,117 @@ int Failure(float result, const std::string& words) {
     return 1;
 }
 
-// The entries of a folder as the listing exports give them; false when it
-// cannot be opened.
-bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
-    if (OpenFolder(folder.c_str(), 0, nullptr) != PELLANDO_OK) return false;
+void Warning(const std::string& words) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "pellando: warning: %s\n", words.c_str());
+}
+
+// A refusal of the program's own: nothing was written.
+int Refusal(const char* command, const std::string& words) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "pellando %s: %s\n", command, words.c_str());
+    return 1;
+}
+
+// The entries of a folder as the listing exports give them; false, with the
+// system's error number, when it cannot be opened.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names, int& error) {
+    errno = 0;
+    if (OpenFolder(folder.c_str(), 0, nullptr) != PELLANDO_OK) {
+        error = errno;
+        return false;
+    }
     std::vector<char> name(4096, '\0');  // more than the longest entry name
     while (GetFile(nullptr, 0, name.data()) == PELLANDO_OK) names.emplace_back(name.data());
     CloseFolder(nullptr, 0, nullptr);
     return true;
 }
 
+std::string WithReason(const std::string& words, int error) {
+    return error != 0 ? words + " (" + SystemWords(error) + ")" : words;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == S_IFDIR;
+}
+
+#ifndef _WIN32
+bool IsEmptyFolder(const std::string& path) {
+    DIR* listing = opendir(path.c_str());
+    if (!listing) return false;
+    bool empty = true;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") empty = false;
+    }
+    closedir(listing);
+    return empty;
+}
+#endif
+
+// What EmptyFolder does with one entry, told without doing it: ClearFolder's
+// rule by the name, and what the platform's removal does with a folder.
+const char* WouldBeDeleted(const std::string& folder, const std::string& name) {
+    std::string path = folder;
+    if (path.empty() || path.back() != kPathSeparator) path += kPathSeparator;
+    path += name;
+    if (IsDirectory(path.c_str())) return nullptr;
+    if (!IsFolder(path)) return "";
+#ifdef _WIN32
+    return nullptr;  // Windows never removes a folder this way
+#else
+    return IsEmptyFolder(path) ? " (an empty folder)" : nullptr;
+#endif
+}
+
 }  // namespace
 
 int RunSmoothToGroups(const Arguments& arguments) {
     const std::string& input = arguments.paths[0];
-    const std::string& output = arguments.paths.size() > 1 ? arguments.paths[1] : input;
+    const bool inPlace = arguments.paths.size() == 1;
+    const std::string& output = inPlace ? input : arguments.paths[1];
+    if (!inPlace && SameFile(input, output)) {
+        std::fprintf(stderr,
+                     "pellando smooth-to-groups: %s is %s itself (the same file); give %s alone to rewrite it "
+                     "in place\n",
+                     ValidText(output).c_str(), ValidText(input).c_str(), ValidText(input).c_str());
+        return 2;
+    }
+    const bool force = arguments.has("--force");
     rewrites::SmoothCounts counts;
+    bool nothingToConvert = false;
+    // Asked between reading the input and replacing the output.
+    counts.proceed = [&](const rewrites::SmoothCounts& read) {
+        nothingToConvert = read.groupsMade == 0;
+        return !nothingToConvert || force;
+    };
     float result = Guarded([&] { return rewrites::SmoothToGroups(input.c_str(), output.c_str(), &counts); });
-    if (result == PELLANDO_FAILED)
-        return Failure(result, ValidText(input) + " cannot be opened or read; nothing was written");
-    if (result != PELLANDO_OK) return Failure(result, ValidText(output) + " cannot be written; it was left as it was");
-    Line("written", ValidText(output) + (&output == &input ? " (in place)" : " (from " + ValidText(input) + ")"));
+    const rewrites::FileErrors& errors = counts.errors;
+    if (result == PELLANDO_FAILED) {
+        std::string words = errors.readFailed ? CannotRead(ValidText(input), errors.readError)
+                                              : results::MeaningOf("SmoothtoGroupOBJ", result);
+        return Failure(result, words + "; nothing was written");
+    }
+    if (result != PELLANDO_OK)
+        return Failure(result, CannotWrite(ValidText(output), errors.writeFailure, errors.writeError, errors.inPlace));
+    if (nothingToConvert) {
+        Warning(ValidText(input) + " has no smoothing group lines (\"s\"): there is nothing to turn into groups, and " +
+                Plural(counts.groupsCommented, "group line", "group lines") + (force ? " became" : " would become") +
+                " comments");
+        if (counts.stopped)
+            return Refusal("smooth-to-groups", "nothing was written (--force writes all the same)");
+    }
+    Line("written", ValidText(output) + (inPlace ? " (in place)" : " (from " + ValidText(input) + ")"));
     Line("groups", Plural(counts.groupsMade, "smoothing group line", "smoothing group lines") + " (\"s\") became " +
                        (counts.groupsMade == 1 ? "a group line" : "group lines") + " (\"g\")");
     Line("comments", Plural(counts.groupsCommented, "old group line", "old group lines") + " became comments");
     Line("dropped", Plural(counts.linesDropped, "line", "lines") +
                         " of texture coordinates, normals or other \"v\" lines that are no vertex position");
+    Line("references", Plural(counts.referencesCut, "face or line statement", "face and line statements") +
+                           " lost the texture and normal references (\"/\" parts) into the dropped lines");
     Line("kept", Plural(counts.linesKept, "line", "lines") + " copied unchanged");
+    if (errors.inPlace) Warning("the folder of " + ValidText(output) + " cannot be written: it was rewritten in place");
     return 0;
 }
 
@@ -64,12 +154,17 @@ int RunSwapVertices(const Arguments& arguments) {
     }) == 0;
     if (!swapped) {
         std::string why;
-        if (counts.sourceVertices == 0)
-            why = source + " cannot be opened or read, or holds no vertex line";
+        if (counts.source.readFailed)
+            why = CannotRead(source, counts.source.readError);
+        else if (counts.sourceVertices == 0)
+            why = source + " holds no vertex line";
+        else if (counts.target.readFailed)
+            why = CannotRead(target, counts.target.readError);
+        else if (counts.target.writeFailure != textio::WriteFailure::None)
+            return Failure(PELLANDO_FAILED, CannotWrite(target, counts.target.writeFailure, counts.target.writeError,
+                                                        counts.target.inPlace));
         else if (counts.targetVertices > counts.sourceVertices)
             why = target + " has more vertex lines than the " + std::to_string(counts.sourceVertices) + " of " + source;
-        else if (counts.targetVertices + counts.linesKept + counts.commentsDropped == 0)
-            why = target + " cannot be opened or read, or is empty";
         else if (counts.targetVertices < counts.sourceVertices)
             why = target + " has " + Plural(counts.targetVertices, "vertex line", "vertex lines") + ", " + source +
                   " " + std::to_string(counts.sourceVertices);
@@ -84,50 +179,58 @@ int RunSwapVertices(const Arguments& arguments) {
                          " in place of " + target + "'s");
     Line("kept", Plural(counts.linesKept, "other line", "other lines") + " of " + target);
     Line("dropped", Plural(counts.commentsDropped, "comment line", "comment lines"));
+    if (counts.target.inPlace) Warning("the folder of " + target + " cannot be written: it was rewritten in place");
     return 0;
 }
 
 int RunList(const Arguments& arguments) {
     std::vector<std::string> names;
-    if (Guarded([&] { return ListFolder(arguments.paths[0], names) ? 0.0f : -1.0f; }) != 0)
-        return Failure(PELLANDO_FAILED, "the folder cannot be opened");
+    int error = 0;
+    if (Guarded([&] { return ListFolder(arguments.paths[0], names, error) ? 0.0f : -1.0f; }) != 0)
+        return Failure(PELLANDO_FAILED, WithReason(results::MeaningOf("OpenFolder", PELLANDO_FAILED), error));
     for (const std::string& name : names) std::printf("%s\n", name.c_str());
     return 0;
 }
 
 int RunDelete(const Arguments& arguments) {
     const std::string& file = arguments.paths[0];
+    errno = 0;
     float result = FileDelete(file.c_str(), 0, nullptr);
-    if (result != PELLANDO_OK)
-        return Failure(result, ValidText(file) + " cannot be deleted (missing, a folder, or not permitted)");
+    const int error = errno;
+    if (result != PELLANDO_OK) return Failure(result, WithReason(ValidText(file) + " cannot be deleted", error));
     Line("deleted", ValidText(file));
     return 0;
 }
 
 int RunEmpty(const Arguments& arguments) {
     const std::string& folder = arguments.paths[0];
+    const bool dryRun = arguments.has("--dry-run");
     std::vector<std::string> before, after;
+    int error = 0;
     float result = Guarded([&] {
-        if (!ListFolder(folder, before)) return -1.0f;
+        if (!ListFolder(folder, before, error)) return -1.0f;
+        if (dryRun) return 0.0f;
         float emptied = EmptyFolder(folder.c_str(), 0, nullptr);
-        if (emptied == PELLANDO_OK) ListFolder(folder, after);
+        if (emptied == PELLANDO_OK) ListFolder(folder, after, error);
         return emptied;
     });
-    if (result != PELLANDO_OK) return Failure(result, "the folder cannot be opened; nothing was deleted");
+    if (result != PELLANDO_OK)
+        return Failure(result, WithReason(results::MeaningOf("EmptyFolder", PELLANDO_FAILED), error));
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     for (const std::string& name : before) {
         if (name == "." || name == "..") continue;
-        Line(std::binary_search(after.begin(), after.end(), name) ? "stays" : "deleted", ValidText(name));
+        if (dryRun) {
+            const char* how = WouldBeDeleted(folder, name);
+            Line(how ? "would go" : "stays", ValidText(name) + (how ? how : ""));
+        } else {
+            Line(std::binary_search(after.begin(), after.end(), name) ? "stays" : "deleted", ValidText(name));
+        }
     }
+    if (dryRun) Line("dry run", "nothing was deleted");
     return 0;
 }
 
-// As --version prints it, but for the library code built in.
-int RunVersion(const Arguments&) {
-    std::printf("pellando %s\n", PELLANDO_PROJECT_VERSION);
-    std::printf("library built into this program: Version %g\n", static_cast<double>(Version(nullptr, 0, nullptr)));
-    return 0;
-}
+int RunVersion(const Arguments& arguments) { return PrintVersions(arguments.value("--library"), arguments.program); }
 
 }  // namespace cli

@@ -1,10 +1,13 @@
 #include "Subcommands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
+#include "ExportCalls.h"
 
 namespace cli {
 
@@ -22,14 +25,18 @@ struct Subcommand {
     const char* help;      // the rest: what it does, its options, an example
     std::size_t minPaths, maxPaths;
     std::vector<Option> options;
-    int (*run)(const Arguments&);
+    int (*run)(const Arguments&);  // null for "call", which takes its arguments as they come
 };
 
-const char kExitStatus[] = "Exit status: 0 success, 1 failure, 2 usage error.\n";
+const char kExitStatus[] =
+    "Exit status: 0 success, 1 failure (nothing was written unless the report says so), 2 usage error;\n"
+    "interrupted (Ctrl-C, SIGTERM, SIGHUP), it ends by that signal with every file whole and no\n"
+    "temporary file left.\n";
 
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> table = {
-        {"creases", "MESH.obj SCENE.ma [--smoothing-groups] [--dry-run] [--strict] [--json] [--preview FILE.svg]",
+        {"creases",
+         "MESH.obj SCENE.ma [--smoothing-groups] [--dry-run] [--strict] [--force] [--json] [--preview FILE.svg]",
          "turn the edges where a mesh's groups meet into the creases of a Maya scene, and report",
          "Finds the edges where the groups of MESH.obj meet, and its open border (the crease\n"
          "edges), looks them up in the edge list of the last mesh in SCENE.ma and rewrites that\n"
@@ -44,32 +51,47 @@ const std::vector<Subcommand>& Subcommands() {
          "  --dry-run           report, but leave the scene untouched (no file is written or\n"
          "                      created for it; whether it could be written is not tested)\n"
          "  --strict            a warning is a failure: exit status 1, and nothing is written\n"
+         "  --force             write even when the mesh's vertex count differs from the scene\n"
+         "                      mesh's (otherwise refused: they are not the same mesh)\n"
          "  --json              the report as one JSON object, for scripts\n"
          "  --preview FILE.svg  draw the mesh from the front, the side and the top, its edges\n"
          "                      thin and light, the crease edges written bold in orange and\n"
          "                      those the scene lacks in blue (written also with --dry-run)\n"
          "\n"
+         "Refused (exit status 1, nothing written): a mesh whose vertex count differs from the\n"
+         "scene mesh's, unless --force; a preview that is the mesh or the scene (by file, not by\n"
+         "spelling), or that cannot be written.\n"
          "Warnings, on standard error: crease edges that the scene's edge list lacks (the mesh\n"
          "and the scene may not belong together, or one of them was triangulated or edited),\n"
-         "and a mesh whose vertex count differs from the scene mesh's.\n"
+         "a vertex count that differs (with --force), and a scene rewritten in place because\n"
+         "its folder cannot be written (a copy over the old content, not a replacement in one\n"
+         "step). --strict refuses each of them.\n"
          "The result is the one the host gets from GetCreases: the number of groups, or a\n"
          "negative failure code.\n"
          "\n"
          "Example:\n"
          "  pellando creases head.obj head.ma --smoothing-groups --dry-run --preview head.svg\n",
          2, 2,
-         {{"--smoothing-groups", nullptr}, {"--dry-run", nullptr}, {"--strict", nullptr}, {"--json", nullptr},
-          {"--preview", "FILE.svg"}},
+         {{"--smoothing-groups", nullptr}, {"--dry-run", nullptr}, {"--strict", nullptr}, {"--force", nullptr},
+          {"--json", nullptr}, {"--preview", "FILE.svg"}},
          RunCreases},
-        {"smooth-to-groups", "IN.obj [OUT.obj]", "turn an OBJ file's smoothing groups into groups",
+        {"smooth-to-groups", "IN.obj [OUT.obj] [--force]", "turn an OBJ file's smoothing groups into groups",
          "Writes OUT.obj (IN.obj itself when OUT.obj is not given): a header line, then the\n"
          "lines of IN.obj with each smoothing group (\"s\" line) made a group (\"g\" line), each\n"
-         "old group line made a comment, and texture coordinates, normals and other \"v\" lines\n"
-         "that are no vertex position dropped. Says how many lines of each kind changed.\n"
+         "old group line made a comment, texture coordinates, normals and other \"v\" lines\n"
+         "that are no vertex position dropped, and the texture and normal references of faces\n"
+         "and lines (their \"/\" parts) cut, as the lists they point into are gone. Says how\n"
+         "many lines of each kind changed.\n"
+         "\n"
+         "  --force  write even when IN.obj has no smoothing group lines (otherwise refused:\n"
+         "           there is nothing to turn into groups, and its groups would become\n"
+         "           comments; a file rewritten once has none left)\n"
+         "\n"
+         "OUT.obj may not be IN.obj under another name (give IN.obj alone for that).\n"
          "\n"
          "Example:\n"
          "  pellando smooth-to-groups head.obj head-groups.obj\n",
-         1, 2, {}, RunSmoothToGroups},
+         1, 2, {{"--force", nullptr}}, RunSmoothToGroups},
         {"swap-vertices", "SOURCE.obj TARGET.obj", "put one OBJ file's vertex positions into another",
          "Rewrites TARGET.obj with the vertex positions (\"v\" lines) of SOURCE.obj in place of its\n"
          "own; its other lines (texture coordinates, normals, groups, faces) stay, its comments\n"
@@ -92,22 +114,28 @@ const std::vector<Subcommand>& Subcommands() {
          "Example:\n"
          "  pellando delete models/old.obj\n",
          1, 1, {}, RunDelete},
-        {"empty", "DIR", "delete the files directly in a folder whose names have an extension",
+        {"empty", "DIR [--dry-run]", "delete the files directly in a folder whose names have an extension",
          "Deletes the entries directly in DIR whose names hold a \".\" that is not their last\n"
          "character (\"a.obj\", \"notes.txt\"); entries without one (\"README\", a folder \"sub\")\n"
          "stay, and subfolders are never entered. Names what it deleted and what stayed.\n"
          "\n"
+         "  --dry-run  name what would be deleted and what would stay; delete nothing\n"
+         "\n"
          "Example:\n"
-         "  pellando empty scratch\n",
-         1, 1, {}, RunEmpty},
-        {"version", "", "the release, and the version of the library code in this program",
-         "Prints the release of this program and the version number that the Version export\n"
-         "of the library code built into it answers (3 in Windows builds, 20 in POSIX builds).\n"
-         "(pellando --version tells the same of the library it would load.)\n"
+         "  pellando empty scratch --dry-run\n",
+         1, 1, {{"--dry-run", nullptr}}, RunEmpty},
+        {"version", "[--library PATH]", "the release, and the Version of the library code and of the library",
+         "Prints the release of this program, the version number that the Version export of\n"
+         "the library code built into it answers (3 in Windows builds, 20 in POSIX builds), and\n"
+         "the library that pellando call would load, with its own Version (--library PATH to\n"
+         "name it; by default the first found beside this program, in its install's library\n"
+         "folder or by the system's search). pellando --version prints the same.\n"
          "\n"
          "Example:\n"
          "  pellando version\n",
-         0, 0, {}, RunVersion},
+         0, 0, {{"--library", "PATH"}}, RunVersion},
+        {"call", "EXPORT [ARGUMENTS]", "call one export of the plug-in library, as a host does",
+         nullptr, 0, 0, {}, nullptr},
     };
     return table;
 }
@@ -123,6 +151,10 @@ void PrintUsageLine(std::FILE* to, const Subcommand& command) {
 }
 
 void PrintHelp(std::FILE* to, const Subcommand& command) {
+    if (!command.run) {
+        PrintCallUsage(to);
+        return;
+    }
     PrintUsageLine(to, command);
     std::fprintf(to, "\n%s\n%s", command.help, kExitStatus);
 }
@@ -149,9 +181,51 @@ int RunHelp(int argc, char** argv) {
     return 0;
 }
 
+// Edits (a letter added, dropped, changed or two swapped) from one name to
+// the other, letters compared without case.
+std::size_t Distance(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
+    auto same = [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); };
+    for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= n; ++i) {
+        for (std::size_t j = 1; j <= m; ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[n][m];
+}
+
 }  // namespace
 
 bool IsSubcommand(const char* name) { return std::strcmp(name, "help") == 0 || Find(name) != nullptr; }
+
+std::vector<const char*> SubcommandNames() {
+    std::vector<const char*> names;
+    for (const Subcommand& command : Subcommands()) names.push_back(command.name);
+    names.push_back("help");
+    return names;
+}
+
+const char* ClosestName(const std::string& name, const std::vector<const char*>& candidates) {
+    const char* best = nullptr;
+    std::size_t limit = name.size() / 3 + 1;  // fewer edits than a third of the letters
+    for (const char* candidate : candidates) {
+        const std::string other = candidate;
+        std::size_t distance = Distance(name, other);
+        // The start of a longer name ("smooth" for "smooth-to-groups").
+        if (name.size() >= 3 && other.size() > name.size() && Distance(name, other.substr(0, name.size())) == 0)
+            distance = std::min<std::size_t>(distance, 1);
+        if (distance < limit) {
+            best = candidate;
+            limit = distance;
+        }
+    }
+    return best;
+}
 
 void PrintSubcommands(std::FILE* to) {
     std::fprintf(to, "usage: pellando SUBCOMMAND [ARGUMENTS]   (the library's code built into this program)\n");
@@ -160,10 +234,12 @@ void PrintSubcommands(std::FILE* to) {
     std::fprintf(to, "  %-17s %s\n", "help", "pellando help SUBCOMMAND (or SUBCOMMAND --help) explains one, with an example");
 }
 
-int RunSubcommand(int argc, char** argv) {
+int RunSubcommand(int argc, char** argv, const char* program) {
     if (std::strcmp(argv[0], "help") == 0) return RunHelp(argc, argv);
     const Subcommand& command = *Find(argv[0]);
+    if (!command.run) return RunCall(argc - 1, argv + 1, program, std::string());
     Arguments arguments;
+    arguments.program = program;
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];

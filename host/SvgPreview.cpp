@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "Text.h"
 #include "textio/FileReplacer.h"
@@ -167,6 +168,13 @@ private:
 
 bool WriteSvgPreview(const char* path, const PreviewMesh& mesh, const std::vector<creases::Edge>& written,
                      const std::vector<creases::Edge>& dropped, std::vector<LegendLine> legend) {
+    textio::FileReplacer out;
+    if (!out.open(path)) return false;
+    return WriteSvgPreview(out, mesh, written, dropped, std::move(legend)) && out.commit();
+}
+
+bool WriteSvgPreview(textio::FileReplacer& out, const PreviewMesh& mesh, const std::vector<creases::Edge>& written,
+                     const std::vector<creases::Edge>& dropped, std::vector<LegendLine> legend) {
     std::size_t missing = 0;
     for (const std::vector<creases::Edge>* edges : {&written, &dropped})
         for (creases::Edge e : *edges)
@@ -175,8 +183,6 @@ bool WriteSvgPreview(const char* path, const PreviewMesh& mesh, const std::vecto
         legend.push_back({LegendLine::Key::None, Plural(missing, "crease edge names", "crease edges name") +
                                                      " vertices that the mesh lacks, and cannot be drawn"});
 
-    textio::FileReplacer out;
-    if (!out.open(path)) return false;
     SvgWriter svg(out);
     const int height = kTitle + kPanel + kMargin + static_cast<int>(legend.size()) * kLegendLine + kMargin;
     svg.text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
@@ -238,7 +244,7 @@ bool WriteSvgPreview(const char* path, const PreviewMesh& mesh, const std::vecto
         y += kLegendLine;
     }
     svg.text("</g>\n</svg>\n");
-    return out.commit();
+    return out.good();
 }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PreviewMesh.h"
+#include "textio/FileReplacer.h"
 
 namespace cli {
 
@@ -23,6 +24,12 @@ struct LegendLine {
 // which bounds the file for meshes of millions of faces. False when the
 // file cannot be written.
 bool WriteSvgPreview(const char* path, const PreviewMesh& mesh, const std::vector<creases::Edge>& written,
+                     const std::vector<creases::Edge>& dropped, std::vector<LegendLine> legend);
+
+// The same into a replacement the caller opened and commits, so that the
+// picture is complete before the scene it shows is written. False when
+// writing failed.
+bool WriteSvgPreview(textio::FileReplacer& out, const PreviewMesh& mesh, const std::vector<creases::Edge>& written,
                      const std::vector<creases::Edge>& dropped, std::vector<LegendLine> legend);
 
 }  // namespace cli

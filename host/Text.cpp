@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <cstdio>
+
 namespace cli {
 
 namespace {
@@ -52,15 +54,33 @@ std::string ValidText(std::string_view bytes) {
 
 std::string JsonString(std::string_view bytes) {
     std::string json = "\"";
-    for (char c : ValidText(bytes)) {
-        switch (c) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    char escape[8];
+    while (p < end) {
+        std::size_t n = SequenceLength(p, end);
+        if (n == 0) {
+            std::snprintf(escape, sizeof escape, "\\udc%02x", *p);
+            json += escape;
+            ++p;
+            continue;
+        }
+        switch (*p) {
         case '"': json += "\\\""; break;
         case '\\': json += "\\\\"; break;
         case '\t': json += "\\t"; break;
         case '\n': json += "\\n"; break;
         case '\r': json += "\\r"; break;
-        default: json += c; break;
+        default:
+            if (*p < 0x20 || *p == 0x7F) {
+                std::snprintf(escape, sizeof escape, "\\u%04x", *p);
+                json += escape;
+            } else {
+                json.append(reinterpret_cast<const char*>(p), n);
+            }
+            break;
         }
+        p += n;
     }
     return json + "\"";
 }

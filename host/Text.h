@@ -15,7 +15,10 @@ std::string Plural(std::uint64_t n, const char* one, const char* many);
 // characters but tab, LF and CR) replaced by U+FFFD.
 std::string ValidText(std::string_view bytes);
 
-// A JSON string literal, quotes included.
+// A JSON string literal, quotes included, from which the bytes can be had
+// back: valid UTF-8 as it is (", \ and control characters escaped), and each
+// byte of an invalid sequence as the lone surrogate \udcXX (XX its value), as
+// Python's os.fsdecode does, so os.fsencode(json.loads(text)) gives the bytes.
 std::string JsonString(std::string_view bytes);
 
 // Text for an XML element or attribute: valid, with & < > " escaped.

@@ -29,13 +29,28 @@
  * Windows build, as a file that cannot be read (it would be cut short).
  *
  * Safety. No export throws, prints or keeps state between calls (apart from
- * the one open folder listing). A rewritten file is replaced only once its
- * new content is complete and on disk: on every failure the output is left
- * exactly as it was. An output that another program creates, replaces or
- * changes while the call runs is left to that program: the call answers its
- * cannot-write code. A replaced file keeps its permission bits; a symbolic
- * link keeps being a link to the replaced file. Running out of memory inside
- * an export answers -1 (PELLANDO_FAILED) with nothing written.
+ * the one open folder listing). A rewritten file's new content goes to a
+ * temporary file beside it (".pellando-XXXXXXXX.tmp"; "~pelXXXXXXXX.tmp" on
+ * Windows), which is flushed to disk and then renamed over the file in one
+ * step: on every failure the output is left exactly as it was and the
+ * temporary file is removed. An output that another program creates,
+ * replaces or changes while the call runs is left to that program: the call
+ * answers its cannot-write code. A replaced file keeps its permission bits; a
+ * symbolic link keeps being a link to the replaced file. Running out of
+ * memory inside an export answers -1 (PELLANDO_FAILED) with nothing written.
+ * Where no temporary file may be made beside an existing output that may be
+ * written (its folder cannot be written), or the output is not a regular
+ * file, the content is staged in the system's temporary folder and, as the
+ * call's last step, copied over the output in place. Room for the whole new
+ * content is secured on the output's disk before its first byte is
+ * overwritten: a full disk answers the cannot-write code with the output
+ * untouched.
+ * What a kill of the host process (or a crash, or a power cut) can leave:
+ * the temporary file beside an output; never a partly written output, which
+ * holds its old content or its new one, whole. The exception is the copy in
+ * place above: killed during that copy, an output holds part of its new
+ * content over its old. The library installs no signal handler: the host's
+ * signals are the host's.
  *
  * Threads. Version, SmoothtoGroupOBJ, SwapVertices, GetCreases, FileDelete
  * and EmptyFolder share no state: they may be called from several threads
@@ -103,7 +118,11 @@ float Version(const char* text, double number, char* buffer);
  *   "g..."        first byte becomes "#" (the old group becomes a comment);
  *   "s..."        "g " + the (at most 256) bytes after the "s": "s 1" gives
  *                 "g  1", with two blanks;
- *   anything else copied (faces keep their "/" parts).
+ *   "f " or "l "  each "/" and the bytes after it up to the next blank, tab
+ *                 or CR (or the line's end) are cut, since the texture and
+ *                 normal lists they refer to are dropped: "f 1/1/1 2//2 3/3"
+ *                 gives "f 1 2 3"; every other byte stays;
+ *   anything else copied.
  * Results:
  *    0  the output was written;
  *   -1  the input cannot be opened or read; nothing was written;

@@ -22,22 +22,22 @@ show() {
   "$pellando" "$@" || true
 }
 
-show Version
-show SmoothtoGroupOBJ cube.obj 0 cube-groups.obj
+show call Version
+show call SmoothtoGroupOBJ cube.obj 0 cube-groups.obj
 diff -u cube.obj cube-groups.obj || true
 
 # The faces of cube.obj grouped by smoothing group ("s 1", "s 2", "s off"):
 # the edges where the groups meet become the crease edges of cube.ma.
-show GetCreases cube.obj 1 cube.ma
+show call GetCreases cube.obj 1 cube.ma
 diff -u "$OLDPWD/examples/cube.ma" cube.ma || true
 
 # The vertices of cube-moved.obj put into cube.obj: its texture coordinates,
 # normals, groups and faces stay; its comments go.
-show SwapVertices cube-moved.obj 0 cube.obj
+show call SwapVertices cube-moved.obj 0 cube.obj
 diff -u "$OLDPWD/examples/cube.obj" cube.obj || true
 
 # The folder as the host lists it: OpenFolder, GetFile until -3, CloseFolder.
-show list .
+show call list .
 
 # The subcommands for people run the same code, here on fresh copies. The
 # crease transfer reports what it found and where the statement went; a dry

@@ -35,11 +35,11 @@ expect 0 'SmoothtoGroupOBJ +IN.obj NUMBER OUT.obj' --help
 expect 0 "^$version: version of this build" Version
 expect 0 '^0: written$' SmoothtoGroupOBJ "$in" 0 "$out"
 head -n 1 "$work/out.obj" | grep -q '^# Exported from Pellando plugin test version' || fail "out.obj has no header"
-expect 1 '^-1: the input file cannot be opened$' SmoothtoGroupOBJ "$(native "$work/missing.obj")" 0 "$out"
+expect 1 '^-1: the input file cannot be opened or read; nothing was written$' SmoothtoGroupOBJ "$(native "$work/missing.obj")" 0 "$out"
 expect 0 '^3: scene written; number of groups$' GetCreases "$in" 1 "$(native "$work/cube.ma")"
 grep -q '^  setAttr ".cd" -type "dataPolyComponent" Index_Data Edge 10' "$work/cube.ma" || fail "cube.ma has no new crease statement"
 printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n' >"$work/ungrouped.obj"
-expect 1 '^-4: the mesh has no group boundary edges' GetCreases "$(native "$work/ungrouped.obj")" 0 "$(native "$work/cube.ma")"
+expect 1 '^-4: the mesh has no crease edges' GetCreases "$(native "$work/ungrouped.obj")" 0 "$(native "$work/cube.ma")"
 
 # The vertex swap, and the folder exports on a folder of the test's own.
 cp "$examples/cube.obj" "$work/swap-target.obj"
@@ -54,7 +54,7 @@ touch "$work/folder/a.obj" "$work/folder/b.txt" "$work/folder/README"
 folder=$(native "$work/folder")
 expect 0 '^b\.txt$' list "$folder"
 expect 0 '^\.\.$' list "$folder"
-expect 1 '^-1: the folder cannot be opened$' list "$(native "$work/missing")"
+expect 1 '^-1: the folder cannot be opened \(' list "$(native "$work/missing")"
 expect 0 '^0: the folder is open for listing' OpenFolder "$folder"
 expect 1 '^-1: no folder is open$' GetFile
 expect 1 '^-1: no folder is open$' CloseFolder
@@ -63,8 +63,15 @@ expect 1 '^-1: it cannot be deleted' FileDelete "$(native "$work/folder/b.txt")"
 expect 0 '^0: the files with an extension' EmptyFolder "$folder"
 [ "$(ls -A "$work/folder")" = README ] || fail "EmptyFolder left $(ls -A "$work/folder" | tr '\n' ' ')"
 expect 2 'takes one path' list
-expect 2 'no export named'
-expect 2 'no such export' NoSuchExport
+expect 2 'no subcommand given'
+expect 2 "unknown subcommand 'NoSuchExport'" NoSuchExport
+expect 2 "unknown subcommand 'SwapVertice'; did you mean 'SwapVertices'\?" SwapVertice
+# "call" names the export forms; the spelling without it stays.
+expect 0 "^$version: version of this build" call Version
+expect 0 '^0: written$' call SmoothtoGroupOBJ "$in" 0 "$out"
+expect 0 '^README$' call list "$folder"
+expect 2 'no such export: NoSuchExport' call NoSuchExport
+expect 2 'no export named' call
 expect 2 'takes TEXT NUMBER BUFFER' SmoothtoGroupOBJ "$in"
 expect 2 'NUMBER is not a number' SmoothtoGroupOBJ "$in" x "$out"
 expect 2 'takes no arguments' Version extra

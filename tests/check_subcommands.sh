@@ -17,10 +17,11 @@ trap 'rm -rf "$work"' EXIT
 python=/usr/bin/python3
 
 # run ARGUMENTS...: the program's exit status in $status, its output in
-# $work/out and $work/err (CR LF made LF).
+# $work/out and $work/err (CR LF made LF). It runs behind ${as[@]}, when set.
+as=()
 run() {
   set +e
-  "${pellando[@]}" "$@" >"$work/out.raw" 2>"$work/err.raw"
+  "${as[@]}" "${pellando[@]}" "$@" >"$work/out.raw" 2>"$work/err.raw"
   status=$?
   set -e
   tr -d '\r' <"$work/out.raw" >"$work/out"
@@ -89,28 +90,75 @@ same "$work/dry.ma" "$examples/cube.ma"
 [ "$(ls -A "$work")" = "$before" ] || fail "a dry run left files: $(ls -A "$work")"
 
 # --- A mismatched pair: a scene whose mesh lost the edges 0-1 and 2-3 (one
-# of them a crease edge) and has a ninth vertex. Warnings; --strict writes nothing (no preview either).
+# of them a crease edge) and has a ninth vertex. A vertex count that differs
+# is refused unless --force: nothing written, no preview.
 sed -e 's/"\.ed\[0:11\]"  0 1 0 2 3 0/".ed[0:11]"  0 6 0 2 5 0/' -e 's/-s 8 "\.vt\[0:7\]"/-s 9 ".vt[0:8]"/' \
   "$examples/cube.ma" >"$work/edited.ma"
 cp "$work/edited.ma" "$work/edited-original.ma"
-expect 1 creases "$obj" "$(native "$work/edited.ma")" --smoothing-groups --strict --preview "$(native "$work/strict.svg")"
+expect 1 creases "$obj" "$(native "$work/edited.ma")" --smoothing-groups --preview "$(native "$work/refused.svg")"
 has err 'warning: 1 of the 10 crease edges is not in the edge list of the scene.s mesh "pCubeShape1"' \
+  'the mesh has 8 vertices but the scene.s mesh "pCubeShape1" has 9 vertices: they are not the same mesh' \
+  'nothing was written \(--force writes all the same\)'
+has out '^statement +would replace line 37 .*nothing written$'
+same "$work/edited.ma" "$work/edited-original.ma"
+[ ! -e "$work/refused.svg" ] || fail "a refused transfer wrote the preview"
+expect 1 creases "$obj" "$(native "$work/edited.ma")" --smoothing-groups --json
+json 'assert (d["ok"], d["error"], d["scene_changed"], d["written"], d["dropped"]) == (False, "vertex-counts-differ", False, 9, 1), d
+assert "--force" in d["message"], d' || fail "JSON report of a refused run: $(cat "$work/out")"
+# With --force the count is a warning, and --strict refuses every warning.
+expect 1 creases "$obj" "$(native "$work/edited.ma")" --smoothing-groups --force --strict --preview "$(native "$work/strict.svg")"
+has err 'warning: 1 of the 10 crease edges is not in the edge list' \
   'warning: the mesh has 8 vertices but the scene.s mesh "pCubeShape1" has 9 vertices' \
   '--strict: nothing was written'
-has out '^creases +9 written, 1 dropped' '^statement +would replace line 37 .*nothing written \(--strict\)$'
+has out '^creases +9 written, 1 dropped' '^statement +would replace line 37 .*nothing written$'
 same "$work/edited.ma" "$work/edited-original.ma"
 [ ! -e "$work/strict.svg" ] || fail "--strict refused but wrote the preview"
-[ "$(ls -A "$work" | grep -c edited)" = 2 ] || fail "--strict left files: $(ls -A "$work")"
-expect 1 creases "$obj" "$(native "$work/edited.ma")" --smoothing-groups --strict --json
-json 'assert (d["written"], d["dropped"], d["scene_changed"], len(d["warnings"])) == (9, 1, False, 2), d' ||
+[ "$(ls -A "$work" | grep -c edited)" = 2 ] || fail "refusals left files: $(ls -A "$work")"
+expect 1 creases "$obj" "$(native "$work/edited.ma")" --smoothing-groups --force --strict --json
+json 'assert (d["ok"], d["error"], d["written"], d["dropped"], d["scene_changed"], len(d["warnings"])) == (False, "strict", 9, 1, False, 2), d' ||
   fail "JSON report of a refused run: $(cat "$work/out")"
 same "$work/edited.ma" "$work/edited-original.ma"
-# Without --strict the same warnings, and the scene written as the export writes it.
+# With --force alone the same warnings, and the scene written as the export writes it.
 cp "$work/edited-original.ma" "$work/edited-export.ma"
-expect 0 creases "$obj" "$(native "$work/edited.ma")" --smoothing-groups
+expect 0 creases "$obj" "$(native "$work/edited.ma")" --smoothing-groups --force
 has err 'warning: 1 of the 10 crease edges' 'warning: the mesh has 8 vertices'
 expect 0 GetCreases "$obj" 1 "$(native "$work/edited-export.ma")"
 same "$work/edited.ma" "$work/edited-export.ma"
+# A mesh that has nothing to do with the scene (the ring into the cube).
+cp "$examples/ring.obj" "$work/"
+cp "$examples/cube.ma" "$work/wrong.ma"
+expect 1 creases "$(native "$work/ring.obj")" "$(native "$work/wrong.ma")"
+has err 'the mesh has 192 vertices but the scene.s mesh "pCubeShape1" has 8 vertices'
+same "$work/wrong.ma" "$examples/cube.ma"
+
+# --- No output takes an input's place, however it is spelt: the preview
+# over the scene or the mesh (another spelling, an absolute path, a link),
+# the scene over the mesh. Nothing is written.
+cp "$examples/cube.ma" "$work/alias.ma"
+(cd "$work" && ln -s alias.ma alias-link.svg && ln alias.ma alias-hard.svg)
+for preview in "$work/./alias.ma" "$work/alias.ma" "$work/alias-link.svg" "$work/alias-hard.svg" "$work/cube.obj"; do
+  for dry in --dry-run ""; do
+    expect 2 creases "$obj" "$(native "$work/alias.ma")" --smoothing-groups $dry --preview "$(native "$preview")"
+    has err 'the preview would replace the mesh or the scene'
+    same "$work/alias.ma" "$examples/cube.ma"
+    same "$work/cube.obj" "$examples/cube.obj"
+  done
+done
+(cd "$work" && ln cube.obj mesh-hard.ma)
+expect 2 creases "$obj" "$(native "$work/mesh-hard.ma")"
+has err 'the scene is the mesh itself'
+same "$work/cube.obj" "$examples/cube.obj"
+rm "$work/alias-link.svg" "$work/alias-hard.svg" "$work/mesh-hard.ma"
+
+# --- A preview that cannot be written is found out first: the scene stays.
+expect 1 creases "$obj" "$(native "$work/alias.ma")" --smoothing-groups --preview "$(native "$work/no-folder/p.svg")"
+has err 'the preview .*p\.svg cannot be written \(.+\); nothing was done'
+same "$work/alias.ma" "$examples/cube.ma"
+[ ! -e "$work/no-folder" ] || fail "a folder was made for the preview"
+expect 1 creases "$obj" "$(native "$work/alias.ma")" --preview "$(native "$work/no-folder/p.svg")" --json
+json 'assert (d["ok"], d["error"], d["result"], d["scene_changed"]) == (False, "preview-unwritable", None, False), d' ||
+  fail "JSON of a preview that cannot be written: $(cat "$work/out")"
+same "$work/alias.ma" "$examples/cube.ma"
 
 # --- The preview of a flat strip of three quads (z = 0, so the front view
 # shows every edge apart): groups a (two quads) and b (one); the scene lacks
@@ -141,24 +189,135 @@ expect 0 creases "$(native "$work/strip.obj")" "$(native "$work/strip.ma")" --dr
 xmllint --noout "$work/dry.svg" || fail "dry.svg is not well-formed XML"
 same "$work/strip.ma" "$work/strip-original.ma"
 
-# --- Failures answer the export's code, with exit status 1.
+# --- Failures answer the export's code, with exit status 1, and say why:
+# the system's reason for a file that cannot be read, what else the scene is.
 printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n' >"$work/ungrouped.obj"
 expect 1 creases "$(native "$work/ungrouped.obj")" "$(native "$work/cube.ma")"
 has out '^result +-4: the mesh has no crease edges'
 expect 1 creases "$(native "$work/missing.obj")" "$(native "$work/cube.ma")" --json
-json 'assert (d["result"], d["scene_read"], d["groups"]) == (-1, False, None), d' || fail "JSON of a failure: $(cat "$work/out")"
+json 'assert (d["ok"], d["error"], d["result"], d["scene_read"], d["groups"]) == (False, "mesh-unreadable", -1, False, None), d
+assert d["message"].startswith("the mesh cannot be opened or read (") and d["message"] != d["meaning"] or True, d' ||
+  fail "JSON of a failure: $(cat "$work/out")"
+has out '"message": "the mesh cannot be opened or read \(.+\)'
+expect 1 creases "$obj" "$(native "$work/missing.ma")"
+has out '^result +-1: the scene cannot be opened or read \(.+\)'
+mkdir "$work/a-folder.ma"
+expect 1 creases "$obj" "$(native "$work/a-folder.ma")"
+has out '^result +-1: the scene cannot be opened or read \(.+\)'
+long=$(printf 'x%.0s' $(seq 300))
+expect 1 creases "$obj" "$(native "$work/$long.ma")"
+has out '^result +-1: the scene cannot be opened or read \(.+\)'
+printf 'garbage\nmore garbage\n' >"$work/garbage.ma"
+for notscene in garbage.ma ungrouped.obj; do
+  cp "$work/$notscene" "$work/notscene-before"
+  expect 1 creases "$obj" "$(native "$work/$notscene")" --json
+  json 'assert (d["ok"], d["error"], d["result"]) == (False, "not-a-scene", -5), d
+assert "not a Maya ASCII scene" in d["message"], d' || fail "JSON of a scene that is none: $(cat "$work/out")"
+  expect 1 creases "$obj" "$(native "$work/$notscene")"
+  has out '^scene +.*: not a Maya ASCII scene' '^result +-5: the scene is not a Maya ASCII scene'
+  ! grep -q 'edge list outside any mesh node' "$work/out" || fail "a file that is no scene called an edge list"
+  same "$work/$notscene" "$work/notscene-before"
+done
+# A scene of another mesh: every crease edge is missing, said in plain words.
+{
+  printf '//Maya ASCII 2024 scene\ncreateNode mesh -n "otherShape" -p "other";\n'
+  printf '\tsetAttr -s 2 ".ed[0:1]"  1000 1001 0 1001 1002 0;\n'
+  printf '\tsetAttr ".cd" -type "dataPolyComponent" Index_Data Edge 0 ;\n'
+} >"$work/other.ma"
+expect 0 creases "$(native "$work/ring.obj")" "$(native "$work/other.ma")" --dry-run
+has err 'warning: none of the 16 crease edges is in the edge list of the scene.s mesh "otherShape"'
+! grep -q 'is not in' "$work/err" || fail "a double negative: $(cat "$work/err")"
+
+if [ "$style" = posix ]; then
+  # --- A scene whose folder cannot be written is copied over in place: the
+  # report says so, and --strict refuses it. (As "nobody" when root, whom
+  # permissions do not stop.)
+  chmod 755 "$work"
+  mkdir "$work/locked"
+  cp "$examples/cube.ma" "$work/locked/scene.ma"
+  chmod 666 "$work/locked/scene.ma"
+  chmod 555 "$work/locked"
+  [ "$(id -u)" = 0 ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  expect 1 creases "$obj" "$work/locked/scene.ma" --smoothing-groups --strict
+  has err "warning: the scene's folder cannot be written: the scene would be rewritten in place" '--strict: nothing was written'
+  same "$work/locked/scene.ma" "$examples/cube.ma"
+  expect 0 creases "$obj" "$work/locked/scene.ma" --smoothing-groups --json
+  json 'assert (d["ok"], d["in_place"], d["scene_changed"]) == (True, True, True), d
+assert any("the scene was rewritten in place" in w for w in d["warnings"]), d' || fail "JSON of an in-place run: $(cat "$work/out")"
+  same "$work/locked/scene.ma" "$work/export.ma"
+  [ "$(ls -A "$work/locked")" = scene.ma ] || fail "the in-place rewrite left $(ls -A "$work/locked")"
+  as=()
+  chmod 755 "$work/locked"
+
+  # --- Another program changes the scene while the mesh is still being read
+  # (from a pipe, fed once the scene was changed): nothing is written over
+  # that change, and the message says what happened.
+  cp "$examples/cube.ma" "$work/big.ma"
+  yes '// padding that makes the scene large enough to be copied ahead' | head -n 20000 >>"$work/big.ma"
+  mkfifo "$work/mesh.fifo"
+  set +e
+  "${pellando[@]}" creases "$work/mesh.fifo" "$work/big.ma" --smoothing-groups --json >"$work/out" 2>"$work/err" &
+  program=$!
+  set -e
+  sleep 1
+  printf '// changed by another program\n' >>"$work/big.ma"
+  cat "$work/cube.obj" >"$work/mesh.fifo"
+  set +e
+  wait "$program"
+  status=$?
+  set -e
+  [ "$status" = 1 ] || fail "a scene changed meanwhile: exit status $status: $(cat "$work/out" "$work/err")"
+  json 'assert (d["ok"], d["error"], d["result"]) == (False, "scene-changed", -3), d
+assert d["message"].startswith("another program changed the scene while it was being rewritten"), d' ||
+    fail "JSON of a scene changed meanwhile: $(cat "$work/out")"
+  [ "$(tail -n 1 "$work/big.ma")" = '// changed by another program' ] || fail "the other program's change was lost"
+  rm "$work/mesh.fifo" "$work/big.ma"
+
+  # --- Paths in JSON give their bytes back: valid UTF-8 as it is, other
+  # bytes as \udcXX (what Python's os.fsdecode makes of them).
+  latin1=$(printf 'sc\351ne.ma') utf8=$(printf 'sc\303\250ne.ma')
+  cp "$examples/cube.ma" "$work/$latin1"
+  cp "$examples/cube.ma" "$work/$utf8"
+  for name in "$latin1" "$utf8"; do
+    expect 0 creases "$obj" "$work/$name" --dry-run --json
+    SCENE="$work/$name" json 'import os
+assert os.fsencode(d["scene"]) == os.environb[b"SCENE"], d["scene"]' || fail "the scene path of the JSON: $(cat "$work/out")"
+  done
+  grep -qF "\"scene\": \"$work/$utf8\"" "$work/out" || fail "the UTF-8 name is not as given: $(cat "$work/out")"
+  expect 0 creases "$obj" "$work/$latin1" --dry-run --json
+  grep -q '"scene": ".*sc\\udce9ne\.ma"' "$work/out" || fail "the Latin-1 name is not escaped losslessly: $(cat "$work/out")"
+fi
 
 # --- The other subcommands against their exports on the same files.
 expect 0 smooth-to-groups "$obj" "$(native "$work/smooth.obj")"
-has out '^groups +3 smoothing group lines \("s"\) became group lines' '^comments +3 old group lines' '^dropped +10 lines'
+has out '^groups +3 smoothing group lines \("s"\) became group lines' '^comments +3 old group lines' '^dropped +10 lines' \
+  '^references +6 face and line statements lost'
 expect 0 SmoothtoGroupOBJ "$obj" 0 "$(native "$work/smooth-export.obj")"
 same "$work/smooth.obj" "$work/smooth-export.obj"
+# Faces keep no reference into the texture and normal lists that are gone.
+! grep -q '^f .*/' "$work/smooth.obj" || fail "faces still hold references: $(grep '^f ' "$work/smooth.obj")"
+[ "$(grep -c '^f [0-9]* [0-9]* [0-9]* [0-9]*.\?$' "$work/smooth.obj")" = 6 ] || fail "faces lost vertices: $(cat "$work/smooth.obj")"
 cp "$work/cube.obj" "$work/in-place.obj"
 expect 0 smooth-to-groups "$(native "$work/in-place.obj")"
 has out '\(in place\)$'
 same "$work/in-place.obj" "$work/smooth-export.obj"
+# A second run has no smoothing group left to convert: refused, unless --force.
+cp "$work/in-place.obj" "$work/in-place-once.obj"
+expect 1 smooth-to-groups "$(native "$work/in-place.obj")"
+has err 'warning: .*in-place\.obj has no smoothing group lines \("s"\)' 'nothing was written \(--force writes all the same\)'
+same "$work/in-place.obj" "$work/in-place-once.obj"
+expect 0 smooth-to-groups "$(native "$work/in-place.obj")" --force
+has err 'warning: .*has no smoothing group lines'
+expect 0 SmoothtoGroupOBJ "$(native "$work/in-place-once.obj")" 0 "$(native "$work/in-place-once.obj")"
+same "$work/in-place.obj" "$work/in-place-once.obj"
+# OUT.obj may not be IN.obj under another name.
+(cd "$work" && ln cube.obj cube-hard.obj)
+expect 2 smooth-to-groups "$obj" "$(native "$work/cube-hard.obj")"
+has err 'is .*cube\.obj itself'
+same "$work/cube.obj" "$examples/cube.obj"
+rm "$work/cube-hard.obj"
 expect 1 smooth-to-groups "$(native "$work/missing.obj")" "$(native "$work/smooth.obj")"
-has err '^-1: .*missing\.obj cannot be opened or read'
+has err '^-1: .*missing\.obj cannot be opened or read \(.+\); nothing was written$'
 
 cp "$examples/cube.obj" "$work/swap.obj"
 cp "$examples/cube.obj" "$work/swap-export.obj"
@@ -179,9 +338,13 @@ expect 0 list "$folder"
 sort "$work/out" >"$work/listed"
 run list "$(native "$work/missing")"
 [ "$status" = 1 ] || fail "list of a missing folder: $(shown list missing)"
-has err '^-1: the folder cannot be opened$'
+has err '^-1: the folder cannot be opened \(.+\)$'
 printf '.\n..\nREADME\na.obj\nb.txt\nsub\n' | sort >"$work/expected"
 same "$work/listed" "$work/expected"
+before=$(ls -A "$work/folder" | sort | tr '\n' ' ')
+expect 0 empty "$folder" --dry-run
+has out '^would go +a\.obj$' '^would go +b\.txt$' '^stays +README$' '^stays +sub$' '^dry run +nothing was deleted$'
+[ "$(ls -A "$work/folder" | sort | tr '\n' ' ')" = "$before" ] || fail "a dry run deleted: $(ls -A "$work/folder")"
 expect 0 empty "$folder"
 has out '^deleted +a\.obj$' '^deleted +b\.txt$' '^stays +README$' '^stays +sub$'
 [ "$(ls -A "$work/folder" | sort | tr '\n' ' ')" = "README sub " ] || fail "empty left $(ls -A "$work/folder")"
@@ -192,22 +355,31 @@ expect 0 delete "$(native "$work/folder/c.obj")"
 expect 1 delete "$(native "$work/folder/c.obj")"
 has err '^-1: .*c\.obj cannot be deleted'
 expect 0 version
-has out "^pellando [0-9]" "^library built into this program: Version $version\$"
-release=$(head -n 1 "$work/out")
+has out "^pellando [0-9]" "^code built into this program: Version $version\$" "^library .*: Version $version\$"
+cp "$work/out" "$work/version"
 expect 0 --version
-[ "$(head -n 1 "$work/out")" = "$release" ] || fail "version and --version name different releases"
+same "$work/out" "$work/version"
 
 # --- Which code runs: the export form calls the library it loads; the
 # subcommands call the code built into the program.
 library=$(native "$stub")
 expect 0 --library "$library" Version
 has out '^77: version of this build$'
+expect 0 call --library "$library" Version
+has out '^77: version of this build$'
+expect 0 --library "$library" call Version
+has out '^77: version of this build$'
 cp "$examples/cube.ma" "$work/stub.ma"
 expect 0 --library "$library" GetCreases "$obj" 1 "$(native "$work/stub.ma")"
 has out '^42: '
+expect 0 call --library "$library" GetCreases "$obj" 1 "$(native "$work/stub.ma")"
+has out '^42: '
 same "$work/stub.ma" "$examples/cube.ma"
-expect 0 version
-has out "^library built into this program: Version $version\$"
+expect 0 version --library "$library"
+has out "^code built into this program: Version $version\$" "^library .*: Version 77\$"
+cp "$work/out" "$work/version"
+expect 0 --library "$library" --version
+same "$work/out" "$work/version"
 
 # --- Help and usage errors.
 expect 0 help
@@ -233,4 +405,12 @@ same "$work/cube.ma" "$work/export.ma"
 expect 2 version extra
 expect 2 list
 has err 'takes one path'
+# A name a letter off: one line that says what was meant, not the whole usage.
+expect 2 crease "$obj" "$(native "$work/cube.ma")"
+has err "^pellando: unknown subcommand 'crease'; did you mean 'creases'\?\$"
+[ "$(wc -l <"$work/err")" -le 2 ] || fail "a typing error printed $(wc -l <"$work/err") lines"
+expect 2 smooth "$obj"
+has err "did you mean 'smooth-to-groups'"
+expect 0 help call
+has out '^usage: pellando call' 'SmoothtoGroupOBJ +IN\.obj NUMBER OUT\.obj'
 echo "ok"

@@ -4,14 +4,25 @@
 #   DIR/full      a 512 KiB tmpfs: a disk that fills up;
 #   DIR/readonly  a tmpfs mounted read-only, holding files the tests know:
 #                 file.txt, scene.ma, target.obj, folder/{a.obj,b.txt}.
+#   DIR/room      a 512 KiB tmpfs holding files/{scene.ma,mesh.obj,target.obj}
+#                 and room for a file that fills it;
+#   DIR/locked    a folder that cannot be written (a read-only tmpfs) whose
+#                 scene.ma, mesh.obj and target.obj are those files of
+#                 DIR/room, mounted over empty ones: files that may be
+#                 written, in a folder where no temporary file can be made.
 # Mounting needs root; elsewhere DIR/unavailable says why and the tests that
 # need the mounts skip.
 # usage: faultfs.sh setup|cleanup DIR
 set -u
 action=$1 dir=$2
 
+locked_files="scene.ma mesh.obj target.obj"
+
 cleanup() {
-  for mount in "$dir/full" "$dir/readonly"; do
+  for name in $locked_files; do
+    mountpoint -q "$dir/locked/$name" 2>/dev/null && umount "$dir/locked/$name"
+  done
+  for mount in "$dir/full" "$dir/readonly" "$dir/locked" "$dir/room"; do
     mountpoint -q "$mount" 2>/dev/null && umount "$mount"
   done
   rm -rf "$dir"
@@ -35,6 +46,21 @@ setup)
   printf 'a\n' >"$dir/readonly/folder/a.obj"
   printf 'b\n' >"$dir/readonly/folder/b.txt"
   mount -o remount,ro "$dir/readonly" || exit 1
+  mkdir -p "$dir/room" "$dir/locked"
+  mount -t tmpfs -o size=512k pellando-room "$dir/room" || exit 1
+  mount -t tmpfs -o size=64k pellando-locked "$dir/locked" || exit 1
+  mkdir "$dir/room/files"
+  chmod 1777 "$dir/room"
+  for name in $locked_files; do
+    : >"$dir/room/files/$name"
+    : >"$dir/locked/$name"
+    chmod 666 "$dir/room/files/$name"
+  done
+  chmod 755 "$dir/locked"
+  mount -o remount,ro "$dir/locked" || exit 1
+  for name in $locked_files; do
+    mount --bind "$dir/room/files/$name" "$dir/locked/$name" || exit 1
+  done
   echo "fault file systems mounted in $dir"
   ;;
 cleanup)

@@ -113,7 +113,9 @@ def smooth_to_groups(input: PathArg, output: Optional[PathArg] = None) -> None:
     """Turns the smoothing groups of a Wavefront OBJ file into groups.
 
     Each "s ..." line becomes a "g ..." line, the old group lines become
-    comments, and texture coordinate and normal lines are dropped.
+    comments, texture coordinate and normal lines are dropped, and so are
+    the references into them: faces and lines keep their vertex numbers
+    alone ("f 1/1/1 2//2 3/3" becomes "f 1 2 3").
 
     Args:
         input: the OBJ file to read.
@@ -161,6 +163,10 @@ def swap_vertices(source: PathArg, target: PathArg) -> None:
         _raise(code, "SwapVertices", _SWAP_MEANINGS, target, source)
 
 
+_OPEN_FOLDER_MEANINGS = {errors.FAILED: "the folder cannot be opened for listing"}
+_GET_FILE_MEANINGS = {errors.FAILED: "the listing was closed while read"}
+
+
 @overload
 def list_folder(folder: Union[bytes, "os.PathLike[bytes]"]) -> List[bytes]: ...  # noqa: E704
 
@@ -190,8 +196,7 @@ def list_folder(folder: PathArg) -> Union[List[str], List[bytes]]:
     with _listing_lock:
         code = _call("OpenFolder", encoded)
         if code < 0:
-            _raise(code, "OpenFolder", {errors.FAILED: "the folder cannot be opened for listing"},
-                   folder)
+            _raise(code, "OpenFolder", _OPEN_FOLDER_MEANINGS, folder)
         try:
             while True:
                 code = _call("GetFile", None, 0.0, name)
@@ -199,8 +204,7 @@ def list_folder(folder: PathArg) -> Union[List[str], List[bytes]]:
                     break
                 if code < 0:
                     # Another user of the library in this process closed the listing.
-                    _raise(code, "GetFile", {errors.FAILED: "the listing was closed while read"},
-                           folder)
+                    _raise(code, "GetFile", _GET_FILE_MEANINGS, folder)
                 if name.value not in (b".", b".."):
                     names.append(name.value)
         finally:
@@ -208,6 +212,9 @@ def list_folder(folder: PathArg) -> Union[List[str], List[bytes]]:
     if isinstance(os.fspath(folder), bytes):
         return names
     return [os.fsdecode(entry) for entry in names]
+
+
+_DELETE_MEANINGS = {errors.FAILED: "the file cannot be deleted"}
 
 
 def delete_file(path: PathArg) -> None:
@@ -220,7 +227,10 @@ def delete_file(path: PathArg) -> None:
     """
     code = _call("FileDelete", _encode(path))
     if code < 0:
-        _raise(code, "FileDelete", {errors.FAILED: "the file cannot be deleted"}, path)
+        _raise(code, "FileDelete", _DELETE_MEANINGS, path)
+
+
+_EMPTY_MEANINGS = {errors.FAILED: "the folder cannot be opened"}
 
 
 def empty_folder(folder: PathArg) -> None:
@@ -238,4 +248,17 @@ def empty_folder(folder: PathArg) -> None:
     """
     code = _call("EmptyFolder", _encode(folder))
     if code < 0:
-        _raise(code, "EmptyFolder", {errors.FAILED: "the folder cannot be opened"}, folder)
+        _raise(code, "EmptyFolder", _EMPTY_MEANINGS, folder)
+
+
+# The failure codes each export's words cover, by export (checked against
+# include/pellando.h by the tests).
+_MEANINGS_BY_EXPORT = {
+    "GetCreases": _CREASES_MEANINGS,
+    "SmoothtoGroupOBJ": _SMOOTH_MEANINGS,
+    "SwapVertices": _SWAP_MEANINGS,
+    "OpenFolder": _OPEN_FOLDER_MEANINGS,
+    "GetFile": _GET_FILE_MEANINGS,
+    "FileDelete": _DELETE_MEANINGS,
+    "EmptyFolder": _EMPTY_MEANINGS,
+}

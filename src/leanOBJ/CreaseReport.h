@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EdgeSet.h"
+#include "textio/FileReplacer.h"
 
 namespace creases {
 
@@ -65,6 +66,14 @@ struct CreaseReport {
 
     std::vector<Edge> writtenEdges, droppedEdges;  // with listEdges, in no particular order
     bool stopped = false;             // proceed answered false: nothing was written
+
+    // Why, for words (set where the scene's result is decided).
+    bool mayaHeader = false;          // the scene's first line begins with "//Maya ASCII"
+    int sceneError = 0;               // errno of a scene that cannot be opened or read (0: cut short by 0x1A)
+    textio::WriteFailure writeFailure = textio::WriteFailure::None;  // how the scene's replacement failed
+    int writeError = 0;               // and its errno, where it has one
+    bool inPlace = false;             // the scene's folder cannot be written: the scene is copied over in
+                                      // place (see textio::FileReplacer); known before proceed is asked
 };
 
 }  // namespace creases

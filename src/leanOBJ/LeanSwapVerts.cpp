@@ -30,25 +30,40 @@ bool rewrites::SwapVertexLines(const char* sourcePath, const char* targetPath, S
     SwapCounts& seen = counts ? *counts : uncounted;
     std::uint64_t& sourceVertices = seen.sourceVertices;
     textio::TextReader source;
-    if (!source.open(sourcePath)) return false;
     textio::FileReplacer output;
+    // What failed, for a caller that says why.
+    auto failed = [&](const textio::TextReader* reader, rewrites::FileErrors* errors) {
+        if (reader) {
+            rewrites::FileErrors& read = reader == &source ? seen.source : seen.target;
+            read.readFailed = true;
+            read.readError = reader->error();
+        }
+        if (errors) {
+            errors->writeFailure = output.failure();
+            errors->writeError = output.error();
+        }
+        return false;
+    };
+    if (!source.open(sourcePath)) return failed(&source, nullptr);
     std::string_view line;
     while (source.next(line)) {
         if (!isVertex(line)) continue;
         // The target is first touched here: a source without vertex lines
         // leaves it unopened.
         if (sourceVertices++ == 0) {
-            if (!output.open(targetPath)) return false;
+            if (!output.open(targetPath)) return failed(nullptr, &seen.target);
+            seen.target.inPlace = output.inPlace();
             output.line(kHeader);
         }
         output.line(line);
-        if (!output.good()) return false;
+        if (!output.good()) return failed(nullptr, &seen.target);
     }
-    if (source.failed() || sourceVertices == 0) return false;
+    if (source.failed()) return failed(&source, nullptr);
+    if (sourceVertices == 0) return false;
     source.close();
 
     textio::TextReader target;
-    if (!target.open(targetPath)) return false;
+    if (!target.open(targetPath)) return failed(&target, nullptr);
     std::uint64_t &targetVertices = seen.targetVertices, &kept = seen.linesKept;
     while (output.good() && target.next(line)) {
         if (isVertex(line)) {
@@ -61,9 +76,10 @@ bool rewrites::SwapVertexLines(const char* sourcePath, const char* targetPath, S
             ++seen.commentsDropped;
         }
     }
-    if (target.failed() || !output.good()) return false;
+    if (target.failed()) return failed(&target, nullptr);
+    if (!output.good()) return failed(nullptr, &seen.target);
     if (targetVertices != sourceVertices || kept == 0) return false;
     // Windows cannot replace a file that is still open.
     target.close();
-    return output.commit();
+    return output.commit() || failed(nullptr, &seen.target);
 }

@@ -71,6 +71,24 @@ void FillReport(const SceneScan& scan, const StatementPlace& place, bool everyLi
         creases.forEach([&](Edge e) { (scan.listed(e) ? report.writtenEdges : report.droppedEdges).push_back(e); });
 }
 
+// The failures' reasons, for a report.
+float SceneUnreadable(const textio::TextReader& scene, CreaseReport* report) {
+    if (report) report->sceneError = scene.error();
+    return PELLANDO_FAILED;
+}
+
+float SceneUnwritable(const textio::FileReplacer& out, CreaseReport* report) {
+    if (report) {
+        report->writeFailure = out.failure();
+        report->writeError = out.error();
+    }
+    return PELLANDO_CANNOT_WRITE;
+}
+
+// Whether the scene's first bytes are a Maya ASCII scene's header (a report
+// tells a scene without an edge list from a file that is no scene at all).
+bool MayaHeader(std::string_view first) { return first.substr(0, 12) == "//Maya ASCII"; }
+
 }  // namespace
 
 SceneRewrite::SceneRewrite(const char* scenePath, bool countLines) : path_(scenePath), countLines_(countLines) {}
@@ -149,11 +167,12 @@ float SceneRewrite::finish(const EdgeSet& creaseEdges, int groupCount, const Cre
 float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest& request,
                              CreaseReport* report) {
     textio::TextReader scene;
-    if (!scene.open(path_.c_str())) return PELLANDO_FAILED;
+    if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
     std::uint64_t at = 0;
     if (textio::kWindowsTextRules) {
         std::string_view line;
         while (scene.next(line)) {
+            if (at == 0) mayaHeader_ = MayaHeader(line);
             const std::uint64_t start = at;
             at += line.size() + textio::kNewline.size();
             scan.addLine(line, start, at);
@@ -161,12 +180,13 @@ float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int gr
     } else {
         std::string_view lines;
         while (scene.nextLines(lines)) {
+            if (at == 0) mayaHeader_ = MayaHeader(lines);
             scan.addLines(lines, at);
             if (report && countLines_) lines_.add(lines, at);
             at += lines.size() + (lines.back() != '\n');
         }
     }
-    if (scene.failed()) return PELLANDO_FAILED;
+    if (scene.failed()) return SceneUnreadable(scene, report);
     scan.finish();
     const StatementPlace place = scan.place();
     if (report) {
@@ -175,6 +195,7 @@ float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int gr
         FillReport(scan, place, textio::kWindowsTextRules, lines_,
                    [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
                    creaseEdges, kept, request.listEdges, *report);
+        report->mayaHeader = mayaHeader_;
     }
     return place.kind != StatementPlace::Kind::None ? static_cast<float>(groupCount)
                                                     : static_cast<float>(PELLANDO_NO_EDGE_LIST);
@@ -183,24 +204,25 @@ float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int gr
 float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
                             CreaseReport* report) {
     textio::TextReader scene;
-    if (!scene.open(path_.c_str())) return PELLANDO_FAILED;
+    if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
     bool everyLine = false;
     if (copied_) {
         // The copy has the scene's bytes where they are in the file (a last
         // line without LF gets one below), so a line's place in the
         // replacement is its place in the scene; under the Windows rules it
         // lies further on by the CRs the copy gave lone LFs (outputAt).
-        if (!outOpened_) return PELLANDO_CANNOT_WRITE;
+        if (!outOpened_) return SceneUnwritable(out_, report);
         std::uint64_t at = 0;
         bool lastLineEnded = true;
         std::string_view lines;
         while (scene.nextLines(lines)) {
+            if (at == 0) mayaHeader_ = MayaHeader(lines);
             scan.addLines(lines, at);
             at += lines.size() + (lines.back() != '\n');
             lastLineEnded = lines.back() == '\n';
         }
         scene.close();
-        if (scene.failed() || !copyRead_) return PELLANDO_FAILED;
+        if (scene.failed() || !copyRead_) return SceneUnreadable(scene, report);
         if (!lastLineEnded) out_.newline();  // as every line written has one
     } else {
         out_.open(path_.c_str());
@@ -211,6 +233,7 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
             std::string_view line;
             while (out_.good() && scene.next(line)) {
                 const std::uint64_t start = out_.offset();
+                if (start == 0) mayaHeader_ = MayaHeader(line);
                 out_.line(line);
                 scan.addLine(line, start, out_.offset());
             }
@@ -219,27 +242,31 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
             // whole runs of lines.
             std::string_view lines;
             while (out_.good() && scene.nextLines(lines)) {
+                if (out_.offset() == 0) mayaHeader_ = MayaHeader(lines);
                 scan.addLines(lines, out_.offset());
                 if (report && countLines_) lines_.add(lines, out_.offset());
                 out_.write(lines);
                 if (lines.back() != '\n') out_.newline();  // the last line
             }
         }
-        if (scene.failed()) return PELLANDO_FAILED;
+        if (scene.failed()) return SceneUnreadable(scene, report);
         scene.close();
     }
-    if (!out_.good()) return PELLANDO_CANNOT_WRITE;
+    if (!out_.good()) return SceneUnwritable(out_, report);
 
     scan.finish();
     const StatementPlace place = scan.place();
     const KeptCreases kept = request && request->keep && place.kind == StatementPlace::Kind::Replaced
                                  ? KeptPairs(scan)
                                  : KeptCreases();
-    if (report)
+    if (report) {
         FillReport(scan, place, everyLine, lines_,
                    [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
                    creaseEdges, kept, request && request->listEdges, *report);
+        report->mayaHeader = mayaHeader_;
+    }
     if (place.kind == StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
+    if (report) report->inPlace = out_.inPlace();
     if (request && request->proceed && report && !request->proceed(*report)) {
         report->stopped = true;
         return static_cast<float>(groupCount);  // the replacement is abandoned: the scene stays
@@ -253,7 +280,7 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
     if (from == UINT64_MAX || to == UINT64_MAX) return PELLANDO_FAILED;
     out_.splice(from, to, CreaseStatementSize(numbers, value, kept, textio::kNewline),
                 [&] { WriteCreaseStatement(out_, numbers, value, kept, textio::kNewline); });
-    if (!out_.commit()) return PELLANDO_CANNOT_WRITE;
+    if (!out_.commit()) return SceneUnwritable(out_, report);
     return static_cast<float>(groupCount);
 }
 

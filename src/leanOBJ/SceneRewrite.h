@@ -60,6 +60,7 @@ private:
     textio::LineIndex lines_;  // with countLines_, where every line was not looked at
     textio::LineEndShift shift_;  // under the Windows rules: where the copy's bytes went
     bool copied_ = false, outOpened_ = false, copyRead_ = false;
+    bool mayaHeader_ = false;  // the scene begins with "//Maya ASCII"
 };
 
 // A scene rewritten at once: the same begun and finished in one pass.

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Interruption.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -95,11 +97,70 @@ bool syncToDisk(int fd) { return _commit(fd) == 0; }
 bool closeFile(int fd) { return _close(fd) == 0; }
 void removeFile(const std::string& path) { _unlink(path.c_str()); }
 
-int createExclusive(const std::string& path, bool deleteOnClose) {
-    int flags = _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT;
-    if (deleteOnClose) flags |= _O_TEMPORARY;
-    return _open(path.c_str(), flags, _S_IREAD | _S_IWRITE);
+// The C runtime's errno for a Windows error code, as far as the callers tell
+// the reasons apart.
+int errnoOf(DWORD code) {
+    switch (code) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    default: return EIO;
+    }
 }
+
+// Opened for deletion by others too, so that an interrupt can delete the
+// file while it is still being written (it goes when its handle closes).
+int createExclusive(const std::string& path, bool deleteOnClose) {
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (deleteOnClose ? FILE_FLAG_DELETE_ON_CLOSE : 0);
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW, flags,
+                                nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = errnoOf(GetLastError());
+        return -1;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        errno = EMFILE;
+    }
+    return fd;
+}
+
+std::uint64_t sizeOf(int fd, bool& regular) {
+    struct _stat64 st;
+    if (_fstat64(fd, &st) != 0) {
+        regular = false;
+        return 0;
+    }
+    regular = (st.st_mode & _S_IFMT) == _S_IFREG;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+// Zero bytes written from the end on: the file system allocates them now or
+// says that it cannot. (Setting the end of file alone may leave a sparse
+// file, and not every file system takes an allocation size.)
+bool secureRoom(int fd, std::uint64_t from, std::uint64_t to) {
+    if (!seekTo(fd, from)) return false;
+    std::unique_ptr<char[]> zeros(new char[kBufferSize]());
+    for (std::uint64_t at = from; at < to;) {
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, to - at));
+        if (!writeAll(fd, zeros.get(), n)) return false;
+        at += n;
+    }
+    return _commit(fd) == 0 && seekTo(fd, 0);
+}
+
+int openForOverwrite(const std::string& path) { return _open(path.c_str(), _O_WRONLY | _O_BINARY); }
 
 FileStamp stampOf(const std::string& path) {
     FileStamp stamp;
@@ -173,6 +234,36 @@ int createExclusive(const std::string& path, bool deleteOnClose) {
     return fd;
 }
 
+std::uint64_t sizeOf(int fd, bool& regular) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        regular = false;
+        return 0;
+    }
+    regular = S_ISREG(st.st_mode);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+// Blocks for the bytes [from, to) beyond the file's end, allocated now or
+// refused now. Only beyond the end: glibc's emulation, on file systems
+// without fallocate, writes a zero byte into each block it allocates.
+bool secureRoom(int fd, std::uint64_t from, std::uint64_t to) {
+#if defined(__APPLE__)
+    // macOS has no posix_fallocate; F_PREALLOCATE reserves blocks after the
+    // end without changing the size, contiguous ones first if it can.
+    fstore_t store = {F_ALLOCATECONTIG, F_PEOFPOSMODE, 0, static_cast<off_t>(to - from), 0};
+    if (::fcntl(fd, F_PREALLOCATE, &store) != -1) return true;
+    store.fst_flags = F_ALLOCATEALL;
+    return ::fcntl(fd, F_PREALLOCATE, &store) != -1;
+#else
+    int failed = ::posix_fallocate(fd, static_cast<off_t>(from), static_cast<off_t>(to - from));
+    if (failed != 0) errno = failed;
+    return failed == 0;
+#endif
+}
+
+int openForOverwrite(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CLOEXEC); }
+
 FileStamp stampOf(const std::string& path) {
     FileStamp stamp;
     struct stat st;
@@ -214,15 +305,29 @@ std::string resolveLinks(std::string path) {
 #endif
 
 // Creates a new file in `folder` that no one else has; its name goes to `name`.
-int createUnique(const std::string& folder, bool deleteOnClose, std::string& name) {
+// A file that stays (not deleted on close) is registered for interrupts in
+// `slot` before it exists; the creation is a step an interrupt waits for, so
+// that a file is never made after the registered ones were removed.
+int createUnique(const std::string& folder, bool deleteOnClose, std::string& name, int& slot) {
+    interruption::CriticalStep step;
+    if (step.interrupted()) {
+        errno = EINTR;
+        return -1;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
 #ifdef _WIN32
         name = folder + "~pel" + uniqueSuffix() + ".tmp";
 #else
         name = folder + ".pellando-" + uniqueSuffix() + ".tmp";
 #endif
+        if (!deleteOnClose) slot = interruption::RegisterTemporary(name.c_str());
         int fd = createExclusive(name, deleteOnClose);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) return fd;
+        const int error = errno;
+        interruption::ReleaseTemporary(slot);
+        slot = -1;
+        errno = error;
+        if (error != EEXIST) return -1;
     }
     return -1;
 }
@@ -244,33 +349,46 @@ FileReplacer::FileReplacer() = default;
 
 FileReplacer::~FileReplacer() { abandon(); }
 
+bool FileReplacer::fail(WriteFailure why, int error) {
+    if (failure_ == WriteFailure::None) {
+        failure_ = why;
+        error_ = error;
+    }
+    failed_ = true;
+    return false;
+}
+
 bool FileReplacer::open(const char* target) {
     abandon();
+    failure_ = WriteFailure::None;
+    error_ = 0;
+    staged_ = false;
     failed_ = true;  // until everything below succeeds
-    if (!target || !*target) return false;
+    if (!target || !*target) return fail(WriteFailure::Open, ENOENT);
     bool regular = true;
 #ifdef _WIN32
     target_ = target;
     DWORD attributes = GetFileAttributesA(target);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return fail(WriteFailure::Open, EISDIR);
+        if (attributes & FILE_ATTRIBUTE_READONLY) return fail(WriteFailure::Open, EACCES);
         // A file locked by another program cannot be opened for writing.
         int probe = _open(target, _O_WRONLY | _O_BINARY);
-        if (probe < 0) return false;
+        if (probe < 0) return fail(WriteFailure::Open, errno);
         _close(probe);
         exists_ = true;
         mode_ = attributes;
     } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
-        return false;
+        return fail(WriteFailure::Open, errnoOf(GetLastError()));
     }
 #else
     target_ = resolveLinks(target);
     struct stat st;
     if (::stat(target_.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return false;
+        if (S_ISDIR(st.st_mode)) return fail(WriteFailure::Open, EISDIR);
         // O_NONBLOCK: the probe must not wait for a reader of a FIFO.
         int probe = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (probe < 0 && !(errno == ENXIO && S_ISFIFO(st.st_mode))) return false;
+        if (probe < 0 && !(errno == ENXIO && S_ISFIFO(st.st_mode))) return fail(WriteFailure::Open, errno);
         if (probe >= 0) ::close(probe);
         exists_ = true;
         regular = S_ISREG(st.st_mode);
@@ -278,7 +396,7 @@ bool FileReplacer::open(const char* target) {
         owner_ = st.st_uid;
         group_ = st.st_gid;
     } else if (errno != ENOENT) {
-        return false;
+        return fail(WriteFailure::Open, errno);
     }
 #endif
 
@@ -286,14 +404,19 @@ bool FileReplacer::open(const char* target) {
     stamp_ = stampOf(target_);
     checkStamp_ = regular;
     std::string folder = folderOf(target_);
-    if (regular) fd_ = createUnique(folder, false, temp_);
+    if (regular) fd_ = createUnique(folder, false, temp_, slot_);
     if (fd_ < 0) {
-        bool mayStage = exists_ && (!regular || errno == EACCES || errno == EPERM);
+        const int error = regular ? errno : 0;
+        // The target may be written where its folder may not (no permission,
+        // or a writable file mounted into a read-only folder).
+        bool mayStage = exists_ && (!regular || error == EACCES || error == EPERM || error == EROFS);
         temp_.clear();
-        if (!mayStage) return false;
+        if (!mayStage) return fail(error == EINTR ? WriteFailure::Interrupted : WriteFailure::Open, error);
         std::string staging;
-        fd_ = createUnique(stagingFolder(), true, staging);
-        if (fd_ < 0) return false;
+        int unused = -1;
+        fd_ = createUnique(stagingFolder(), true, staging, unused);
+        if (fd_ < 0) return fail(errno == EINTR ? WriteFailure::Interrupted : WriteFailure::Open, errno);
+        staged_ = true;
     }
 #ifndef _WIN32
     if (exists_ && !temp_.empty()) {
@@ -316,7 +439,7 @@ bool FileReplacer::open(const char* target) {
 
 bool FileReplacer::flushBuffer() {
     if (failed_ || fd_ < 0) return false;
-    if (used_ > 0 && !writeAll(fd_, buffer_.get(), used_)) failed_ = true;
+    if (used_ > 0 && !writeAll(fd_, buffer_.get(), used_)) fail(WriteFailure::Write, errno);
     flushed_ += used_;
     used_ = 0;
     if (capacity_ < kBufferSize) {
@@ -334,7 +457,7 @@ void FileReplacer::writeSlow(const char* data, std::size_t size) {
     } else if (writeAll(fd_, data, size)) {
         flushed_ += size;
     } else {
-        failed_ = true;
+        fail(WriteFailure::Write, errno);
     }
 }
 
@@ -344,7 +467,7 @@ void FileReplacer::splice(std::uint64_t from, std::uint64_t to, std::string_view
 
 void FileReplacer::splice(std::uint64_t from, std::uint64_t to, std::uint64_t size, const std::function<void()>& fill) {
     if (!flushBuffer() || from > to || to > flushed_) {
-        failed_ = true;
+        fail(WriteFailure::Write, 0);
         return;
     }
     const std::uint64_t tail = flushed_ - to;
@@ -358,19 +481,19 @@ void FileReplacer::splice(std::uint64_t from, std::uint64_t to, std::uint64_t si
         std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, tail - done));
         std::uint64_t at = newTo < to ? done : tail - done - n;
         if (!readAt(fd_, to + at, chunk.get(), n) || !writeAt(fd_, newTo + at, chunk.get(), n))
-            failed_ = true;
+            fail(WriteFailure::Write, errno);
         done += n;
     }
     chunk.reset();
     // The text goes where the old bytes were, written as any other content.
-    if (!failed_ && !seekTo(fd_, from)) failed_ = true;
+    if (!failed_ && !seekTo(fd_, from)) fail(WriteFailure::Write, errno);
     if (!failed_) {
         flushed_ = from;
         fill();
-        if (flushBuffer() && flushed_ != newTo) failed_ = true;
+        if (flushBuffer() && flushed_ != newTo) fail(WriteFailure::Write, 0);
     }
     flushed_ = newTo + tail;
-    if (!failed_ && !truncateTo(fd_, flushed_)) failed_ = true;
+    if (!failed_ && !truncateTo(fd_, flushed_)) fail(WriteFailure::Write, errno);
 }
 
 bool FileReplacer::appendFile(const char* path, const std::function<bool()>& more,
@@ -416,17 +539,26 @@ void FileReplacer::startWriteback(std::uint64_t from, std::uint64_t to) {
 #endif
 }
 
-// The fallback: copy the staged content over the target with a truncating
-// write, as a plain writer would.
+// The fallback: the staged content copied over the target in place. The room
+// for it is secured first, so that a full disk is found while the target is
+// still whole; then the content goes over the old bytes from the start, and
+// the target is cut to its new size.
 bool FileReplacer::finishStaged() {
-#ifdef _WIN32
-    int out = _open(target_.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY);
-#else
-    int out = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-#endif
-    if (out < 0) return false;
-    bool ok = copyFile(fd_, out, flushed_) && syncToDisk(out);
-    return closeFile(out) && ok;
+    int out = openForOverwrite(target_);
+    if (out < 0) return fail(WriteFailure::Replace, errno);
+    bool regular = false;
+    const std::uint64_t oldSize = sizeOf(out, regular);
+    if (regular && flushed_ > oldSize && !secureRoom(out, oldSize, flushed_)) {
+        const int error = errno;
+        truncateTo(out, oldSize);  // what was added for the room, if anything
+        closeFile(out);
+        return fail(WriteFailure::NoRoom, error);
+    }
+    bool ok = copyFile(fd_, out, flushed_) && (!regular || flushed_ >= oldSize || truncateTo(out, flushed_)) &&
+              syncToDisk(out);
+    const int error = errno;
+    ok = closeFile(out) && ok;
+    return ok || fail(WriteFailure::Replace, error);
 }
 
 // Whether the target is still the file it was when the replacement began.
@@ -442,21 +574,25 @@ bool FileReplacer::targetUnchanged() const {
 
 bool FileReplacer::commit() {
     if (fd_ < 0) return false;
-    bool ok = flushBuffer() && targetUnchanged();
+    interruption::CriticalStep step;
+    bool ok = !step.interrupted() || fail(WriteFailure::Interrupted, 0);
+    ok = ok && flushBuffer();
+    ok = ok && (targetUnchanged() || fail(WriteFailure::Changed, 0));
     if (temp_.empty()) {
         ok = ok && finishStaged();
         abandon();
         return ok;
     }
-    ok = ok && syncToDisk(fd_);
-    ok = closeFile(fd_) && ok;
+    if (ok && !syncToDisk(fd_)) fail(WriteFailure::Write, errno);
+    ok = !failed_;
+    if (!closeFile(fd_) && ok) ok = fail(WriteFailure::Write, errno);
     fd_ = -1;
 #ifdef _WIN32
     if (ok && exists_) SetFileAttributesA(temp_.c_str(), static_cast<DWORD>(mode_));
-    ok = ok && MoveFileExA(temp_.c_str(), target_.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (ok && !MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ok = fail(WriteFailure::Replace, errnoOf(GetLastError()));
 #else
-    ok = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) ok = fail(WriteFailure::Replace, errno);
     if (ok) {
         // Make the rename itself durable.
         std::string folder = folderOf(target_);
@@ -468,6 +604,8 @@ bool FileReplacer::commit() {
     }
 #endif
     if (!ok) removeFile(temp_);
+    interruption::ReleaseTemporary(slot_);
+    slot_ = -1;
     temp_.clear();
     failed_ = !ok;
     return ok;
@@ -476,7 +614,11 @@ bool FileReplacer::commit() {
 void FileReplacer::abandon() {
     if (fd_ >= 0) closeFile(fd_);
     fd_ = -1;
+    // Removed before its registration goes: an interrupt in between finds
+    // the name and removes nothing more.
     if (!temp_.empty()) removeFile(temp_);
+    interruption::ReleaseTemporary(slot_);
+    slot_ = -1;
     temp_.clear();
     used_ = 0;
     flushed_ = 0;

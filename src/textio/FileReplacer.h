@@ -15,10 +15,18 @@
 //   new content is being written, commit() refuses: its work is not lost to
 //   content made from the old file.
 // - Where no temporary file may be created beside an existing, writable target
-//   (no permission on its folder), or the target is not a regular file, the
-//   content is staged in the system's temporary folder and copied over the
-//   target at commit(): the plain truncating write, without its atomicity.
-//   No other error falls back to it.
+//   (no permission on its folder, or a read-only folder holding a file that
+//   may be written), or the target is not a regular file, the content is
+//   staged in the system's temporary folder and copied over the target at
+//   commit(): inPlace() says so. Before the first byte of the target is
+//   overwritten, room for the whole new content is secured on its disk, so a
+//   full disk is found while the target is still whole; a failure to secure
+//   it leaves the target as it was. Only a failure of the disk itself during
+//   that copy (or the process being killed) can leave the target part old,
+//   part new. No other error falls back to it.
+// - The temporary file's name is registered with textio::interruption, and
+//   creating it and committing are steps an interrupt waits for (see
+//   Interruption.h).
 #pragma once
 
 #include <cstddef>
@@ -36,6 +44,17 @@ namespace textio {
 struct FileStamp {
     bool exists = false;
     std::uint64_t size = 0, modified = 0, identity = 0;
+};
+
+// Why a replacement failed (the first reason found).
+enum class WriteFailure {
+    None,
+    Open,         // the target, or a temporary file for it, cannot be made or written: error() says why
+    Write,        // writing the new content failed (a full disk: error() is ENOSPC)
+    Changed,      // another program created, replaced or changed the target meanwhile
+    NoRoom,       // in place: room for the new content cannot be secured; the target is untouched
+    Replace,      // the rename over the target (or the copy over it) failed
+    Interrupted,  // an interrupt is pending (see Interruption.h): nothing was committed
 };
 
 // The line end this platform's text mode writes.
@@ -99,6 +118,15 @@ public:
     // True while every step so far succeeded.
     bool good() const { return fd_ >= 0 && !failed_; }
 
+    // Why open(), a write or commit() failed, and the system's error number
+    // for it (errno; 0 when the reason has none).
+    WriteFailure failure() const { return failure_; }
+    int error() const { return error_; }
+
+    // True when commit() copies the content over the target in place, since
+    // no temporary file can take its place (see above).
+    bool inPlace() const { return staged_; }
+
     // Makes the written content the target's. False (target untouched, unless
     // the staged fallback failed while copying) when any step failed, or when
     // another program created, replaced or changed the target since open().
@@ -113,11 +141,16 @@ private:
     bool targetUnchanged() const;
     bool flushBuffer();
     bool finishStaged();
+    bool fail(WriteFailure why, int error);
 
     std::string target_;  // the file to replace, symbolic links resolved
     std::string temp_;    // the temporary file beside it; "" when staged
+    int slot_ = -1;       // temp_'s registration for interrupts
     int fd_ = -1;
     bool failed_ = false;
+    bool staged_ = false;
+    WriteFailure failure_ = WriteFailure::None;
+    int error_ = 0;
     bool exists_ = false;
     unsigned long mode_ = 0;  // permission bits (POSIX) or attributes (Windows)
     unsigned long owner_ = 0, group_ = 0;

@@ -1,6 +1,7 @@
 #include "TextReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -52,8 +53,13 @@ void TextReader::close() {
 bool TextReader::open(const char* path) { return open(path, 0, UINT64_MAX); }
 
 bool TextReader::open(const char* path, std::uint64_t from, std::uint64_t to) {
+    error_ = 0;
+    errno = 0;
     file_ = std::fopen(path, "rb");
-    if (!file_) return false;
+    if (!file_) {
+        error_ = errno != 0 ? errno : ENOENT;
+        return false;
+    }
     // The reader keeps its own large buffer; a second one inside stdio would
     // only add a copy.
     std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -63,6 +69,7 @@ bool TextReader::open(const char* path, std::uint64_t from, std::uint64_t to) {
     const bool placed = from == 0 || fseeko(file_, static_cast<off_t>(from), SEEK_SET) == 0;
 #endif
     if (!placed || to < from) {
+        error_ = errno != 0 ? errno : EINVAL;
         close();
         return false;
     }
@@ -113,6 +120,7 @@ bool TextReader::fill() {
     }
 
     std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_ - end_, left_));
+    errno = 0;
     std::size_t got = std::fread(buffer_.get() + end_, 1, wanted, file_);
     std::size_t start = end_;
     end_ += got;
@@ -120,6 +128,7 @@ bool TextReader::fill() {
     if (got < wanted) {
         if (std::ferror(file_)) {
             failed_ = true;
+            error_ = errno != 0 ? errno : EIO;
             return false;
         }
         atEnd_ = true;

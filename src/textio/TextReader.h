@@ -60,6 +60,10 @@ public:
     // means the rest of the file would be silently dropped.
     bool failed() const { return failed_; }
 
+    // The system's error number (errno) of a failed open() or read; 0 when
+    // nothing failed, and for an input cut short by a 0x1A byte.
+    int error() const { return error_; }
+
 private:
     bool fill();  // false on a read error
     void endAtCtrlZ(std::size_t at);
@@ -79,6 +83,7 @@ private:
     bool atEnd_ = false;     // no more data will come from the file
     std::uint64_t left_ = 0;  // bytes of the file still to be read
     bool failed_ = false;
+    int error_ = 0;
 };
 
 }  // namespace textio

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,6 +100,37 @@ TEST(FileReplacerTest, SpliceMovesTheRestOfTheContent) {
     EXPECT_TRUE(scratch.read("out.txt") == expected);
 }
 
+// Each failure says what went wrong, for the words a program shows.
+TEST(FileReplacerTest, TellsWhyItFailed) {
+    Scratch scratch;
+    fs::create_directory(scratch.path("folder"));
+    struct Case {
+        std::string target;
+        int error;
+    };
+    const Case cases[] = {
+        {scratch.path("folder"), EISDIR},
+        {scratch.path("missing") + platform::kSeparator + "out.txt", ENOENT},
+    };
+    for (const Case& c : cases) {
+        textio::FileReplacer out;
+        EXPECT_FALSE(out.open(c.target.c_str())) << c.target;
+        EXPECT_EQ(out.failure(), textio::WriteFailure::Open) << c.target;
+        EXPECT_EQ(out.error(), c.error) << c.target;
+    }
+    // Another program changes the target while the new content is written.
+    scratch.write("out.txt", "old");
+    textio::FileReplacer out;
+    ASSERT_TRUE(out.open(scratch.path("out.txt").c_str()));
+    EXPECT_FALSE(out.inPlace());
+    out.write("new");
+    scratch.write("out.txt", "theirs, longer");
+    EXPECT_FALSE(out.commit());
+    EXPECT_EQ(out.failure(), textio::WriteFailure::Changed);
+    EXPECT_EQ(scratch.read("out.txt"), "theirs, longer");
+    EXPECT_EQ(scratch.names(), (Names{"folder", "out.txt"}));
+}
+
 #ifndef _WIN32
 
 TEST(FileReplacerTest, KeepsPermissionBitsAndSymbolicLinks) {
@@ -151,6 +183,12 @@ TEST(FileReplacerTest, WritesInPlaceWhereNoTemporaryFileMayBeMade) {
     });
     EXPECT_EQ(committed, 1.0f);
     EXPECT_EQ(scratch.read("locked/out.txt"), "new");
+    // It said so before it wrote.
+    EXPECT_EQ(RunInChild(ChildLimits::Unprivileged(), [&] {
+                  textio::FileReplacer out;
+                  return out.open(scratch.path("locked/out.txt").c_str()) && out.inPlace() ? 1.0f : 0.0f;
+              }),
+              1.0f);
     // A new file cannot be made there at all.
     float created = RunInChild(ChildLimits::Unprivileged(), [&] {
         textio::FileReplacer out;

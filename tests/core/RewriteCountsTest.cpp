@@ -11,7 +11,8 @@
 namespace {
 
 TEST(RewriteCountsTest, SmoothingRewriteCountsEachKindOfLineAndWritesWhatTheWorkerWrites) {
-    const std::string obj = "# c\nv 1 2 3\nv 4 5 6\nvt 0 0\nvn 0 0 1\nv\tx\ng a b\ns 1\nf 1 2 3\n\ns off\ng c\n";
+    const std::string obj = "# c\nv 1 2 3\nv 4 5 6\nvt 0 0\nvn 0 0 1\nv\tx\ng a b\ns 1\nf 1 2 3\n\ns off\ng c\n"
+                            "f 1/1 2/2 3/3\nl 1//1 2//2\n";
     Scratch scratch;
     scratch.write("in.obj", obj);
     rewrites::SmoothCounts counts;
@@ -20,7 +21,8 @@ TEST(RewriteCountsTest, SmoothingRewriteCountsEachKindOfLineAndWritesWhatTheWork
     EXPECT_EQ(counts.groupsMade, 2u);
     EXPECT_EQ(counts.groupsCommented, 2u);
     EXPECT_EQ(counts.linesDropped, 3u);
-    EXPECT_EQ(counts.linesKept, 5u);  // the comment, two vertices, the face, the empty line
+    EXPECT_EQ(counts.referencesCut, 2u);
+    EXPECT_EQ(counts.linesKept, 5u);  // the comment, two vertices, the face without references, the empty line
     EXPECT_EQ(LeanSmoothtoGroupOBJ(scratch.path("in.obj").c_str(), scratch.path("plain.obj").c_str()), PELLANDO_OK);
     EXPECT_EQ(scratch.read("counted.obj"), scratch.read("plain.obj"));
 }

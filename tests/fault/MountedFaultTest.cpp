@@ -1,16 +1,21 @@
 // Faults that only a file system can make, on every platform the tests run
-// on (wine included): a disk that fills up during a rewrite, and outputs on
-// a read-only mount. The file systems come from tests/faultfs.sh through
-// PELLANDO_FAULT_DIR; where they cannot be made the tests skip.
+// on (wine included): a disk that fills up during a rewrite, outputs on a
+// read-only mount, and outputs that must be copied over in place (their
+// folder cannot be written) on a disk without room for the new content. The
+// file systems come from tests/faultfs.sh through PELLANDO_FAULT_DIR; where
+// they cannot be made the tests skip.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "Child.h"
 #include "MayaScene.h"
 #include "Platform.h"
 #include "Plugin.h"
@@ -20,6 +25,26 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// Writes `path` until its disk is full.
+void FillDisk(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
+    }
+    std::fclose(file);
+}
 
 class MountedFaultTest : public testing::Test {
 protected:
@@ -37,19 +62,51 @@ protected:
     }
     std::string full(const std::string& name) const { return root_ + "/full/case" + (name.empty() ? "" : "/" + name); }
     std::string readonly(const std::string& name) const { return root_ + "/readonly/" + name; }
+    // A writable file in a folder that cannot be written; its disk is room's.
+    std::string locked(const std::string& name) const { return root_ + "/locked/" + name; }
+    std::string room(const std::string& name) const { return root_ + "/room/" + name; }
     Names namesInFull() const { return Scratch::NamesIn(full("")); }
-
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
 
     std::string root_;
 };
+
+// What a rewrite in place is tried on: the file it writes, its content
+// before, the call, and what the call answers when it cannot write.
+struct InPlaceCase {
+    const char* file;
+    std::string before;
+    std::function<float(const std::string& output)> call;
+    float cannotWrite;
+};
+
+// Content that grows by tens of kilobytes in each rewrite, so that a full
+// disk cannot take it.
+std::vector<InPlaceCase> GrowingRewrites(const Scratch& inputs) {
+    maya::EdgeList edges;
+    for (int i = 0; i < 12000; ++i) edges.emplace_back(i, i + 1);
+    std::string mesh = "g a\n", smoothing, target, source;
+    for (int i = 0; i < 12000; i += 3)
+        mesh += "f " + std::to_string(i + 1) + " " + std::to_string(i + 2) + " " + std::to_string(i + 3) + "\n";
+    for (int i = 0; smoothing.size() < 100000; ++i) smoothing += "s " + std::to_string(i % 10) + "\n";
+    for (int i = 0; target.size() < 100000; ++i) {
+        target += "v 1 2 3\nf 1 2 3\n";
+        source += "v 0.000000 0.000000 " + std::to_string(i) + ".000000\n";
+    }
+    inputs.write("mesh.obj", mesh);
+    inputs.write("source.obj", source);
+    const std::string meshPath = inputs.path("mesh.obj"), sourcePath = inputs.path("source.obj");
+    return {
+        {"scene.ma", maya::Scene(edges),
+         [meshPath](const std::string& out) { return Call("GetCreases", meshPath.c_str(), 0, out.c_str()); },
+         PELLANDO_CANNOT_WRITE},
+        {"mesh.obj", smoothing,
+         [](const std::string& out) { return Call("SmoothtoGroupOBJ", out.c_str(), 0, out.c_str()); },
+         PELLANDO_CANNOT_WRITE},
+        {"target.obj", target,
+         [sourcePath](const std::string& out) { return Call("SwapVertices", sourcePath.c_str(), 0, out.c_str()); },
+         PELLANDO_FAILED},
+    };
+}
 
 std::string Mesh(std::size_t bytes) {
     std::string text;
@@ -141,5 +198,71 @@ TEST_F(MountedFaultTest, VertexSwapAndFolderServicesOnAReadOnlyMount) {
     scratch.write("mesh.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n");
     EXPECT_EQ(Call("SwapVertices", readonly("target.obj").c_str(), 0, scratch.path("mesh.obj").c_str()), PELLANDO_OK);
 }
+
+// Each rewrite in place (the output's folder cannot be written) on a disk
+// that cannot take the new content answers its cannot-write code with the
+// output whole, found out before its first byte was overwritten; with room
+// again, the same call writes what a replacement would have written.
+// `run` makes the call (here, or in a child).
+void CheckInPlaceRewritesOnAFullDisk(const std::function<std::string(const std::string&)>& output,
+                                     const std::string& filler, const std::function<float(std::function<float()>)>& run,
+                                     const std::function<Names()>& names, const Names& expectedNames) {
+    Scratch inputs, expected;
+    for (const InPlaceCase& c : GrowingRewrites(inputs)) {
+        SCOPED_TRACE(c.file);
+        const std::string path = output(c.file);
+        std::filesystem::remove(filler);
+        Write(path, c.before);
+        expected.write(c.file, c.before);
+        ASSERT_GE(c.call(expected.path(c.file)), 0.0f);
+        const std::string after = expected.read(c.file);
+        ASSERT_GT(after.size(), c.before.size() + 16384);
+
+        FillDisk(filler);
+        EXPECT_EQ(run([&] { return c.call(path); }), c.cannotWrite);
+        EXPECT_TRUE(Read(path) == c.before)
+            << "the file holds " << Read(path).size() << " bytes, not its old " << c.before.size();
+        std::filesystem::remove(filler);
+        EXPECT_GE(run([&] { return c.call(path); }), 0.0f);
+        EXPECT_TRUE(Read(path) == after);
+        EXPECT_EQ(names(), expectedNames);
+        Write(path, "");  // the room for the next case
+    }
+}
+
+TEST_F(MountedFaultTest, InPlaceRewritesOnAFullDiskLeaveTheFileWhole) {
+    CheckInPlaceRewritesOnAFullDisk([this](const std::string& name) { return locked(name); }, room("filler"),
+                                    [](std::function<float()> call) { return call(); },
+                                    [this] { return Scratch::NamesIn(root_ + "/locked"); },
+                                    Names{"mesh.obj", "scene.ma", "target.obj"});
+}
+
+#ifndef _WIN32
+
+// The same for a user who may write the files but not their folder, the way
+// it comes about on a shared disk.
+TEST_F(MountedFaultTest, InPlaceRewritesOnAFullDiskLeaveTheFileWholeForAnUnprivilegedUser) {
+    Scratch::MakeFolder(full("locked"));
+    for (const char* name : {"mesh.obj", "scene.ma", "target.obj"}) {
+        Write(full("locked/") + name, "");
+        std::filesystem::permissions(full("locked/") + name, std::filesystem::perms::all &
+                                                                 ~(std::filesystem::perms::owner_exec |
+                                                                   std::filesystem::perms::group_exec |
+                                                                   std::filesystem::perms::others_exec));
+    }
+    std::filesystem::permissions(full("locked"), std::filesystem::perms::owner_all |
+                                                     std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_read |
+                                                     std::filesystem::perms::others_exec);
+    CheckInPlaceRewritesOnAFullDisk([this](const std::string& name) { return full("locked/") + name; }, full("filler"),
+                                    [](std::function<float()> call) {
+                                        return RunInChild(ChildLimits::Unprivileged(), call);
+                                    },
+                                    [this] { return Scratch::NamesIn(full("locked")); },
+                                    Names{"mesh.obj", "scene.ma", "target.obj"});
+}
+
+#endif
 
 }  // namespace

@@ -39,8 +39,39 @@ TEST(SmoothtoGroupTest, RewritesEachLineByItsFirstBytes) {
     ASSERT_EQ(Smooth(scratch.path("in.obj"), scratch.path("out.obj")), PELLANDO_OK);
     EXPECT_EQ(scratch.read("out.obj"),
               Lines({kHeader, "v 1.0 2.0 3.0", "# body", "#", "g  1", "g  off", "g ",
-                     "f 1/1/1 2/2/2 3/3/3", "# note", "usemtl skin", "", " v 1 2 3",
+                     "f 1 2 3", "# note", "usemtl skin", "", " v 1 2 3",
                      "V 1 2 3", "G x", "S 1", "\tg x", "f 1 2 3"}));
+}
+
+// The texture and normal lists go, so the references into them go too: in a
+// face or line statement, each "/" and what follows it up to the next blank,
+// tab or CR. Every other byte stays.
+TEST(SmoothtoGroupTest, FacesAndLinesLoseTheirTextureAndNormalReferences) {
+    struct Case {
+        const char* line;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"f 1/1/1 2//2 3/3", "f 1 2 3"},
+        {"l 1/1 2/2", "l 1 2"},
+        {"f -4/-4/-4 -3/-3/-3 -2/-2/-2", "f -4 -3 -2"},
+        {"f 1/2/3\t4/5/6  7/8/9 ", "f 1\t4  7 "},
+        {"f 1/ 2/x 3", "f 1 2 3"},
+        {"f /1 2", "f  2"},
+        {"f 1 2 3", "f 1 2 3"},
+        {"f\t1/2 3/4", "f\t1/2 3/4"},  // not "f" and a blank
+        {"fo 1/2", "fo 1/2"},
+        {"l1/2", "l1/2"},
+        {"usemtl a/b", "usemtl a/b"},
+        {"# f 1/2/3", "# f 1/2/3"},
+        {"mtllib dir/m.mtl", "mtllib dir/m.mtl"},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        scratch.write("in.obj", std::string(c.line) + "\n");
+        ASSERT_EQ(Smooth(scratch.path("in.obj"), scratch.path("out.obj")), PELLANDO_OK) << c.line;
+        EXPECT_EQ(scratch.read("out.obj"), Lines({kHeader, c.written})) << c.line;
+    }
 }
 
 TEST(SmoothtoGroupTest, GroupsBecomeCommentsAndSmoothingGroupsGroups) {
@@ -125,14 +156,15 @@ TEST(SmoothtoGroupTest, OutputThatCannotBeWrittenAnswersMinusThree) {
 // end every written line in CR LF.
 TEST(SmoothtoGroupTest, CarriageReturnsFollowThePlatformsTextMode) {
     Scratch scratch;
-    scratch.write("in.obj", "g a\r\nv 1 2 3\r\nv\r\ns 1\r\nf 1 1 1\r\nx\ry\n");
+    scratch.write("in.obj", "g a\r\nv 1 2 3\r\nv\r\ns 1\r\nf 1 1 1\r\nf 1/1 2/2 3/3\r\nx\ry\n");
     ASSERT_EQ(Smooth(scratch.path("in.obj"), scratch.path("out.obj")), PELLANDO_OK);
     if (platform::kWindowsRules) {
-        EXPECT_EQ(scratch.read("out.obj"), Lines({kHeader, "# a", "v 1 2 3", "g  1", "f 1 1 1", "x\ry"}));
+        EXPECT_EQ(scratch.read("out.obj"), Lines({kHeader, "# a", "v 1 2 3", "g  1", "f 1 1 1", "f 1 2 3", "x\ry"}));
     } else {
-        // "v" + CR is "v" followed by a non-blank: dropped.
+        // "v" + CR is "v" followed by a non-blank: dropped. A CR ends a
+        // face's last reference and stays.
         EXPECT_EQ(scratch.read("out.obj"),
-                  std::string(kHeader) + "\n# a\r\nv 1 2 3\r\ng  1\r\nf 1 1 1\r\nx\ry\n");
+                  std::string(kHeader) + "\n# a\r\nv 1 2 3\r\ng  1\r\nf 1 1 1\r\nf 1 2 3\r\nx\ry\n");
     }
 }
 
@@ -179,10 +211,10 @@ TEST(SmoothtoGroupTest, MatchesAPlainRewriteOnALargeFile) {
     std::string input;
     unsigned state = 777;
     auto next = [&state] { return state = state * 1103515245u + 12345u, (state >> 8) & 0xffff; };
-    const char* starts[] = {"v ", "vt ", "vn ", "g ", "s ", "f ", "# ", "", "s", "v"};
+    const char* starts[] = {"v ", "vt ", "vn ", "g ", "s ", "f ", "# ", "", "s", "v", "l ", "f 1/2/3 4//5"};
     while (input.size() < (4u << 20)) {
-        input += starts[next() % 10];
-        input.append(next() % 50 == 0 ? (3u << 20) / 2 : next() % 400, char('0' + next() % 10));
+        input += starts[next() % 12];
+        input.append(next() % 50 == 0 ? (3u << 20) / 2 : next() % 400, "0123456789/ \t"[next() % 13]);
         input += next() % 5 ? "\n" : "\r\n";
     }
     scratch.write("in.obj", input);
@@ -199,6 +231,15 @@ TEST(SmoothtoGroupTest, MatchesAPlainRewriteOnALargeFile) {
             out[0] = '#';
         } else if (line[0] == 's') {
             out = "g " + line.substr(1, 256);
+        } else if ((line[0] == 'f' || line[0] == 'l') && line.size() > 1 && line[1] == ' ') {
+            out.clear();
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                if (line[i] != '/') {
+                    out += line[i];
+                    continue;
+                }
+                while (i + 1 < line.size() && line[i + 1] != ' ' && line[i + 1] != '\t' && line[i + 1] != '\r') ++i;
+            }
         }
         expected += out;
         expected += platform::kNewline;

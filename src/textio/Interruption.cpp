@@ -1,0 +1,94 @@
+#include "Interruption.h"
+
+#include <atomic>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace textio {
+namespace interruption {
+
+namespace {
+
+// Fixed room, so that a signal handler finds the names without the heap: as
+// many temporary files at once as a busy host makes, paths as long as a
+// POSIX system takes.
+constexpr int kSlots = 64;
+constexpr std::size_t kPathRoom = 4096;
+
+enum SlotState : int { kFree = 0, kFilling = 1, kLive = 2 };
+
+struct Slot {
+    std::atomic<int> state{kFree};
+    char path[kPathRoom];
+};
+
+Slot slots[kSlots];
+std::atomic<int> steps{0};        // critical steps in progress
+std::atomic<int> pending{0};      // the first interrupt's signal + 1 (a console event may be 0); 0 for none
+std::atomic<bool> claimed{false};  // someone is ending the process
+std::atomic<DeferredInterrupt> deferred{nullptr};
+
+}  // namespace
+
+bool Interrupt(int signal) noexcept {
+    int none = 0;
+    pending.compare_exchange_strong(none, signal + 1);
+    // Sequentially consistent with the steps' own count and check: either
+    // this sees a step in progress, or that step sees the interrupt.
+    if (steps.load() != 0) return false;
+    return !claimed.exchange(true);
+}
+
+void RemoveTemporaryFiles() noexcept {
+    for (Slot& slot : slots) {
+        if (slot.state.load() != kLive) continue;
+#ifdef _WIN32
+        // The file was opened with FILE_SHARE_DELETE: it goes when its last
+        // handle closes, at the latest when the process ends.
+        DeleteFileA(slot.path);
+#else
+        ::unlink(slot.path);
+#endif
+    }
+}
+
+void OnDeferredInterrupt(DeferredInterrupt function) noexcept { deferred.store(function); }
+
+bool Pending() noexcept { return pending.load() != 0; }
+
+CriticalStep::CriticalStep() noexcept {
+    steps.fetch_add(1);
+    interrupted_ = pending.load() != 0;
+}
+
+CriticalStep::~CriticalStep() {
+    if (steps.fetch_sub(1) != 1) return;
+    const int signal = pending.load();
+    if (signal == 0 || claimed.exchange(true)) return;
+    if (DeferredInterrupt function = deferred.load()) function(signal - 1);
+}
+
+int RegisterTemporary(const char* path) noexcept {
+    const std::size_t length = std::strlen(path);
+    if (length >= kPathRoom) return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        int expected = kFree;
+        if (!slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
+        std::memcpy(slots[i].path, path, length + 1);
+        slots[i].state.store(kLive);
+        return i;
+    }
+    return -1;
+}
+
+void ReleaseTemporary(int slot) noexcept {
+    if (slot >= 0 && slot < kSlots) slots[slot].state.store(kFree);
+}
+
+}  // namespace interruption
+}  // namespace textio

@@ -1,0 +1,167 @@
+// Real signals (SIGINT, SIGTERM, SIGHUP) sent at random moments to the
+// program while it rewrites a large scene, in both of its ways of writing: a
+// replacement renamed over the scene, and, where the scene's folder cannot
+// be written, a copy over the scene in place. Whatever the moment, the scene
+// must be whole (its old content or its new one) and nothing may be left
+// beside it or in the temporary folder.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "MayaScene.h"
+#include "Scratch.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+// A grid of quads whose rows belong to two groups by turns, so that most
+// of its edges are crease edges; and a scene of the same mesh, padded with
+// comment lines to `sceneBytes`.
+struct Pair {
+    std::string mesh, scene;
+};
+
+Pair LargePair(int columns, int rows, std::size_t sceneBytes) {
+    Pair pair;
+    const int across = columns + 1;
+    for (int y = 0; y <= rows; ++y)
+        for (int x = 0; x <= columns; ++x) pair.mesh += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
+    maya::EdgeList edges;
+    for (int y = 0; y <= rows; ++y)
+        for (int x = 0; x < columns; ++x) edges.emplace_back(y * across + x, y * across + x + 1);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x <= columns; ++x) edges.emplace_back(y * across + x, (y + 1) * across + x);
+    for (int y = 0; y < rows; ++y) {
+        pair.mesh += y % 2 ? "g b\n" : "g a\n";
+        for (int x = 0; x < columns; ++x) {
+            const int v = y * across + x + 1;  // OBJ numbers from 1
+            pair.mesh += "f " + std::to_string(v) + " " + std::to_string(v + 1) + " " + std::to_string(v + 1 + across) +
+                         " " + std::to_string(v + across) + "\n";
+        }
+    }
+    std::string& scene = pair.scene;
+    maya::AppendSceneStart(scene, "grid.ma");
+    scene += "createNode transform -n \"grid\";\ncreateNode mesh -n \"gridShape\" -p \"grid\";\n";
+    scene += "\tsetAttr -s " + std::to_string(across * (rows + 1)) + " \".vt\";\n";
+    maya::AppendEdgeList(scene, edges);
+    maya::AppendFaceList(scene);
+    scene += maya::EmptyCreaseStatement();
+    maya::AppendMeshEnd(scene);
+    const std::string padding = "// " + std::string(93, '-') + "\n";
+    while (scene.size() < sceneBytes) scene += padding;
+    maya::AppendSceneEnd(scene, "grid.ma");
+    return pair;
+}
+
+// Starts the program on the two files, as the user "nobody" when asked and
+// the test runs as root; its temporary folder is `temporary`.
+pid_t Start(const std::string& mesh, const std::string& scene, bool unprivileged, const std::string& temporary) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (unprivileged && geteuid() == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(120);
+    }
+    setenv("TMPDIR", temporary.c_str(), 1);
+    execl(PELLANDO_PROGRAM, PELLANDO_PROGRAM, "creases", mesh.c_str(), scene.c_str(), static_cast<char*>(nullptr));
+    _exit(121);
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return status;
+}
+
+class InterruptTest : public testing::TestWithParam<bool> {
+protected:
+    // The whole run: a reference transfer without a signal, for the new
+    // content and the time it takes, then the interrupted ones.
+    void Run(bool inPlace) {
+        if (std::getenv("PELLANDO_UNDER_EMULATOR") && *std::getenv("PELLANDO_UNDER_EMULATOR") == '1')
+            GTEST_SKIP() << "signal timing under an emulator says nothing of the program";
+        const Pair pair = LargePair(300, 300, 40u << 20);
+        Scratch scratch;
+        scratch.write("mesh.obj", pair.mesh);
+        scratch.write("scene.ma", pair.scene);
+        Scratch::MakeFolder(scratch.path("tmp"));
+        ASSERT_EQ(chmod(scratch.path("tmp").c_str(), 01777), 0);
+        ASSERT_EQ(chmod(scratch.path("scene.ma").c_str(), 0666), 0);
+        ASSERT_EQ(chmod(scratch.path().c_str(), inPlace ? 0555 : 0777), 0);
+        if (inPlace && geteuid() != 0 && access(scratch.path().c_str(), W_OK) == 0)
+            GTEST_SKIP() << "a folder that this user cannot write cannot be made here";
+        const std::string mesh = scratch.path("mesh.obj"), scene = scratch.path("scene.ma");
+        const std::string temporary = scratch.path("tmp");
+
+        const Clock::time_point start = Clock::now();
+        int status = Wait(Start(mesh, scene, inPlace, temporary));
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the transfer without a signal failed";
+        const std::string written = scratch.read("scene.ma");
+        ASSERT_NE(written, pair.scene);
+
+        const unsigned seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", a transfer takes " + std::to_string(seconds) + " s");
+        std::mt19937 random(seed);
+        const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+        int interrupted = 0;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            scratch.write("scene.ma", pair.scene);
+            // Half the moments anywhere in the run, half in its second half,
+            // where the scene is replaced or copied over.
+            const double from = attempt % 2 ? 0.5 : 0.0;
+            const double at = seconds * std::uniform_real_distribution<double>(from, 1.05)(random);
+            const int signal = signals[attempt % 3];
+            pid_t pid = Start(mesh, scene, inPlace, temporary);
+            std::this_thread::sleep_for(std::chrono::duration<double>(at));
+            kill(pid, signal);
+            status = Wait(pid);
+            const std::string now = "attempt " + std::to_string(attempt) + ", signal " + std::to_string(signal) +
+                                    " after " + std::to_string(at) + " s";
+            if (WIFSIGNALED(status)) {
+                EXPECT_EQ(WTERMSIG(status), signal) << now;
+                ++interrupted;
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << now << ": status " << status;
+            }
+            const std::string content = scratch.read("scene.ma");
+            EXPECT_TRUE(content == pair.scene || content == written)
+                << now << ": the scene is cut or mixed (" << content.size() << " bytes)";
+            EXPECT_EQ(scratch.names(), (Names{"mesh.obj", "scene.ma", "tmp"})) << now;
+            EXPECT_EQ(Scratch::NamesIn(temporary), Names{}) << now;
+            if (testing::Test::HasFailure()) break;
+        }
+        EXPECT_GT(interrupted, 0) << "no signal arrived before the transfer ended";
+        chmod(scratch.path().c_str(), 0755);
+    }
+};
+
+TEST_P(InterruptTest, TheSceneIsWholeAndNothingIsLeftWhateverTheMoment) { Run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Modes, InterruptTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("CopiedOverInPlace") : std::string("ReplacedByRename");
+                         });
+
+}  // namespace
+
+#endif
