@@ -26,7 +26,7 @@
 # in build/bench-generator. Each build runs under its own wine prefix
 # (BUILD-DIR/wine-bench) and server, started once and stopped at the end.
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
 
 quads=2000
@@ -34,9 +34,10 @@ dlls=
 builds=
 while [ $# -gt 0 ]; do
   case "$1" in
-    --quads) quads=${2:-}; shift 2 || { echo "--quads needs a number" >&2; exit 2; } ;;
+    --quads) quads=${2:-}; [ $# -ge 2 ] && shift 2 || shift ;;
     --dll)
       [ -f "${2:-}" ] || { echo "wine-bench.sh: no DLL ${2:-}" >&2; exit 2; }
+      case "$2" in *[[:space:]]*) echo "wine-bench.sh: a DLL's path may hold no blanks: $2" >&2; exit 2 ;; esac
       dlls="$dlls
 $(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
       shift 2 ;;
@@ -101,6 +102,23 @@ Seconds() {
   Field "$1" call_s | awk '{ printf "%.3f\n", $1 }'
 }
 
+status=0
+# --- The builds that can run here, the others skipped in one line each.
+todo=
+for build in $builds; do
+  name=$(basename "$build")
+  if [ ! -f "$build/bin/windows_bench.exe" ] || [ ! -f "$build/bin/libPellandoDLL03.dll" ]; then
+    echo "$name: no $build/bin/windows_bench.exe (scripts/build.sh $name -DPELLANDO_BENCH=ON makes it); skipped"
+  elif [ "$(Machine "$build/bin/libPellandoDLL03.dll")" = 014c ] && ! scripts/native-i386.sh; then
+    echo "$name: this machine does not run 32-bit x86 code natively, so not under wine32 either; skipped"
+  elif [ "$(Machine "$build/bin/libPellandoDLL03.dll")" = 014c ] && [ ! -x /usr/lib/wine/wine ]; then
+    echo "$name: wine32 is not installed (scripts/install-deps.sh installs it); skipped"
+  else
+    todo="$todo $(cd "$build" && pwd)"
+  fi
+done
+[ -n "$todo" ] || exit 1
+
 # --- The files, generated once natively (or found kept from a run before).
 base=${BENCH_DIR:-/tmp}
 mkdir -p "$base" && base=$(cd "$base" && pwd) || exit 1
@@ -121,10 +139,11 @@ if [ ! -f "$folder/grid.txt" ]; then
     exit 1
   fi
   generator=build/bench-generator
+  mkdir -p build
   echo "generating the files with creases_bench --generate (built in $generator)"
   { cmake -S . -B "$generator" -DCMAKE_BUILD_TYPE=Release -DPELLANDO_TESTS=OFF -DPELLANDO_BENCH=ON &&
-    cmake --build "$generator" --target creases_bench -j2; } >"$folder/build.log" 2>&1 || {
-    cat "$folder/build.log" >&2
+    cmake --build "$generator" --target creases_bench -j2; } >"$generator.log" 2>&1 || {
+    cat "$generator.log" >&2
     exit 1
   }
   "$generator/bin/creases_bench" --generate "$folder" "$quads" >"$folder/grid.new" &&
@@ -141,24 +160,14 @@ scene=$(WindowsPath "$folder/grid.ma")
 scratch=$(mktemp -d "$folder/run-XXXXXX") || exit 1
 
 # --- One build: its DLL and the --dll ones of its bitness, round by round.
-status=0
 ran=0
 Bench() {
   build=$1
   name=$(basename "$build")
-  if [ ! -f "$build/bin/windows_bench.exe" ] || [ ! -f "$build/bin/libPellandoDLL03.dll" ]; then
-    echo "$name: no $build/bin/windows_bench.exe (scripts/build.sh $name -DPELLANDO_BENCH=ON makes it); skipped"
-    return
-  fi
-  build=$(cd "$build" && pwd)
   exe=$build/bin/windows_bench.exe
   own=$build/bin/libPellandoDLL03.dll
   machine=$(Machine "$own")
   if [ "$machine" = 014c ]; then
-    if [ ! -x /usr/lib/wine/wine ] || ! scripts/native-i386.sh; then
-      echo "$name: this machine does not run 32-bit x86 code natively, so not under wine32 either; skipped"
-      return
-    fi
     bits=32 wine=wine32 loader=fastobj_i686.exe arch=win32
   else
     bits=64 wine=wine64 loader=fastobj_x86_64.exe arch=win64
@@ -187,7 +196,7 @@ Bench() {
   count=0
   for dll in $list; do
     count=$((count + 1))
-    cp "$folder/grid.ma" "$scratch/$name-$count.ma" || return
+    cp "$folder/grid.ma" "$scratch/$name-$count.ma" || { status=1; return; }
   done
   fastobj=$anchors/$loader
   [ -f "$fastobj" ] || { echo "  fast_obj left out: no $fastobj"; fastobj=; }
@@ -198,10 +207,18 @@ Bench() {
   Run "$exe" read "$obj" "$scene" >/dev/null || { echo "$name: windows_bench does not run under $wine" >&2; status=1; return; }
 
   rm -f "$scratch/$name".*
+  # A run that fails or answers wrongly ends the build's rounds: its
+  # figures would mean nothing.
+  Failed() {
+    echo "  round $round: $1 failed: ${2:-no output}; the rounds of $name stop here"
+    status=1
+    WINEPREFIX=$prefix "$server" -k 2>/dev/null
+    rm -f "$scratch/$name"-*.ma
+  }
   round=1
   while [ "$round" -le "$rounds" ]; do
-    line=$(Run "$exe" read "$obj" "$scene")
-    [ "$(Field "$line" bytes)" = $((objBytes + sceneBytes)) ] || { echo "  read: $line (expected $((objBytes + sceneBytes)) bytes)"; status=1; }
+    line=$(Run "$exe" read "$obj" "$scene") && [ "$(Field "$line" bytes)" = $((objBytes + sceneBytes)) ] ||
+      { Failed "the plain read (of $((objBytes + sceneBytes)) bytes)" "$line"; return; }
     Field "$line" call_s >>"$scratch/$name.read"
     report="round $round: read $(Seconds "$line") s"
     # Every other round the DLLs run in the opposite order: a run that writes
@@ -210,19 +227,16 @@ Bench() {
     [ $((round % 2)) -eq 0 ] && order=$(printf '%s\n' "$order" | sort -rn)
     printf '%s\n' "$order" >"$scratch/order"
     while read -r i dll; do
-      line=$(Run "$exe" creases "$(WindowsPath "$dll")" "$obj" "$(WindowsPath "$scratch/$name-$i.ma")")
-      result=$(Field "$line" result)
-      if [ "$result" != "$groups" ]; then
-        echo "  GetCreases of $dll answered ${result:-nothing} (expected $groups): $line"
-        status=1
-      fi
+      line=$(Run "$exe" creases "$(WindowsPath "$dll")" "$obj" "$(WindowsPath "$scratch/$name-$i.ma")") &&
+        [ "$(Field "$line" result)" = "$groups" ] ||
+        { Failed "GetCreases of $dll (expected result $groups)" "$line"; return; }
       Field "$line" call_s >>"$scratch/$name.dll$i"
       Field "$line" peak_mib >>"$scratch/$name.peak$i"
       report="$report, GetCreases #$i $(Seconds "$line") s"
     done <"$scratch/order"
     if [ -n "$fastobj" ]; then
-      line=$(Run "$fastobj" "$obj")
-      [ "$(Field "$line" faces)" = $((quads * quads)) ] || { echo "  fast_obj: $line (expected $((quads * quads)) faces)"; status=1; }
+      line=$(Run "$fastobj" "$obj") && [ "$(Field "$line" faces)" = $((quads * quads)) ] ||
+        { Failed "fast_obj (expected $((quads * quads)) faces)" "$line"; return; }
       Field "$line" call_s >>"$scratch/$name.fastobj"
       report="$report, fast_obj $(Seconds "$line") s"
     fi
@@ -230,6 +244,7 @@ Bench() {
     round=$((round + 1))
   done
   WINEPREFIX=$prefix "$server" -k 2>/dev/null
+  rm -f "$scratch/$name"-*.ma
 
   echo "$name under $wine: GetCreases on $quads x $quads quads in $groups groups:" \
     "OBJ $(awk "BEGIN { printf \"%.1f\", $objBytes / 1e6 }") MB," \
@@ -266,8 +281,8 @@ Bench() {
   ran=$((ran + 1))
 }
 
-for build in $builds; do
+for build in $todo; do
   Bench "$build"
 done
-[ "$ran" -gt 0 ] || status=1
+[ "$ran" -eq "$(echo $todo | wc -w)" ] || status=1
 exit $status
