@@ -14,9 +14,15 @@
 // loaders, the synced copy. Pairwise timings of whole runs hold better there.
 // The loaders are looked for in $PELLANDO_ANCHORS, else in ../shared/anchors
 // beside the project's folder; without them their rows are left out.
+//
+// `creases_bench --generate DIR [N]` only writes the grid mesh (grid.obj,
+// grid.mtl) and its scene (grid.ma) into DIR, for benchmarks of other builds
+// (bench/wine-bench.sh), and prints one line: "quads N groups G obj_bytes B
+// scene_bytes B".
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +41,8 @@ struct Grid {
     int n;  // quads per side
     int vertex(int x, int y) const { return y * (n + 1) + x; }
     int vertices() const { return (n + 1) * (n + 1); }
+    // The blocks' groups and the "g default" before them.
+    int groups() const { return ((n + kBlock - 1) / kBlock) * ((n + kBlock - 1) / kBlock) + 1; }
 };
 
 void AppendInt(std::string& out, long long value) {
@@ -321,9 +329,37 @@ void PrintRow(const char* what, std::uint64_t bytes, const Row& row) {
     std::printf("  %-34s %8.3f s %9.1f MB/s %8.1f MiB\n", what, row.median(), bytes / 1e6 / row.median(), row.peakMiB);
 }
 
+// --generate DIR [N]: the grid's files alone, on the disk when it returns.
+int Generate(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: creases_bench --generate DIR [N]\n");
+        return 2;
+    }
+    const std::string folder = argv[2];
+    const Grid grid{argc > 3 ? std::atoi(argv[3]) : 2000};
+    if (grid.n < 1) {
+        std::fprintf(stderr, "creases_bench: N must be a positive number of quads\n");
+        return 2;
+    }
+    const std::string obj = folder + "/grid.obj", scene = folder + "/grid.ma";
+    try {
+        GenerateObj(obj, folder + "/grid.mtl", grid);
+        GenerateScene(scene, grid);
+        sync();
+        std::printf("quads %d groups %d obj_bytes %llu scene_bytes %llu\n", grid.n, grid.groups(),
+                    static_cast<unsigned long long>(bench::FileSize(obj)),
+                    static_cast<unsigned long long>(bench::FileSize(scene)));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "creases_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--generate") return Generate(argc, argv);
     const Grid grid{argc > 1 ? std::atoi(argv[1]) : 2000};
     const char* roundsText = std::getenv("BENCH_ROUNDS");
     const int rounds = std::max(1, roundsText ? std::atoi(roundsText) : 3);
@@ -338,7 +374,7 @@ int main(int argc, char** argv) {
     const std::uint64_t objBytes = bench::FileSize(obj);
     const std::uint64_t sceneBytes = bench::FileSize(scene);
     const std::uint64_t bytes = objBytes + sceneBytes;
-    const int groups = ((grid.n + kBlock - 1) / kBlock) * ((grid.n + kBlock - 1) / kBlock) + 1;
+    const int groups = grid.groups();
     std::printf("GetCreases on %d x %d quads in %d groups: OBJ %.1f MB, scene %.1f MB; %d rounds, medians\n",
                 grid.n, grid.n, groups, objBytes / 1e6, sceneBytes / 1e6, rounds);
     std::printf("  %-34s %10s %14s %12s\n", "", "time", "its files", "peak memory");
