@@ -8,6 +8,7 @@
 
 #include "ByteWords.h"
 #include "Integers.h"
+#include "textio/FindByte.h"
 
 namespace creases {
 
@@ -80,8 +81,7 @@ const char* VisitFaceEdges(const char* line, const char* end, std::int64_t verte
     }
     if (any) edge(previous, first);
     if (p == end || *p == '\n') return p;
-    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    return lf ? static_cast<const char*>(lf) : end;
+    return textio::FindByte(p, end, '\n');
 }
 
 // The same for a line without its line end.

@@ -2,14 +2,57 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace textio {
 
+// The first c in [p, end), or end, a machine word at a time in plain integer
+// arithmetic (two words a step).
+inline const char* FindByteInWords(const char* p, const char* end, char c) {
+    using Word = std::uintptr_t;
+    constexpr std::size_t kSize = sizeof(Word);
+    constexpr Word kEachByte = static_cast<Word>(~Word(0)) / 0xFF;
+    constexpr Word kHighBits = kEachByte * 0x80;
+    const Word pattern = kEachByte * static_cast<unsigned char>(c);
+    for (; end - p >= static_cast<std::ptrdiff_t>(2 * kSize); p += 2 * kSize) {
+        Word x, y;
+        std::memcpy(&x, p, kSize);
+        std::memcpy(&y, p + kSize, kSize);
+        x ^= pattern;
+        y ^= pattern;
+        // The high bit of the first byte equal to c is set (later ones may be
+        // too, wrongly): the lowest set bit is exact.
+        const Word first = (x - kEachByte) & ~x & kHighBits;
+        const Word second = (y - kEachByte) & ~y & kHighBits;
+        if (first | second) {
+            const Word mask = first ? first : second;
+            const char* word = first ? p : p + kSize;
+#if defined(__GNUC__)
+            return word + __builtin_ctzll(static_cast<unsigned long long>(mask)) / 8;
+#else
+            std::size_t at = 0;
+            for (Word bit = mask & (0 - mask); bit > 0x80; bit >>= 8) ++at;  // the lowest set bit's byte
+            return word + at;
+#endif
+        }
+    }
+    for (; p != end; ++p)
+        if (*p == c) return p;
+    return end;
+}
+
 // The first c in [p, end), or end.
 inline const char* FindByte(const char* p, const char* end, char c) {
+#ifdef _WIN32
+    // The C runtime that Windows builds link (msvcrt) looks at one byte at a
+    // time in memchr; words are several times faster there. Elsewhere the C
+    // library's memchr is the fastest there is.
+    return FindByteInWords(p, end, c);
+#else
     const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
     return found ? static_cast<const char*>(found) : end;
+#endif
 }
 
 }  // namespace textio

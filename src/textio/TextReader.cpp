@@ -1,5 +1,7 @@
 #include "TextReader.h"
 
+#include "FindByte.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -135,8 +137,9 @@ bool TextReader::fill() {
     }
     if (left_ == 0) atEnd_ = true;
     if (kWindowsTextRules) {
-        const void* z = std::memchr(buffer_.get() + start, kCtrlZ, got);
-        if (z) endAtCtrlZ(static_cast<const char*>(z) - buffer_.get());
+        const char* chunk = buffer_.get() + start;
+        const char* z = FindByte(chunk, chunk + got, kCtrlZ);
+        if (z != chunk + got) endAtCtrlZ(static_cast<std::size_t>(z - buffer_.get()));
     }
     return true;
 }
@@ -168,9 +171,9 @@ bool TextReader::next(std::string_view& line) {
         if (failed_) return false;
         const char* base = buffer_.get();
         std::size_t from = begin_ + scanned_;
-        const void* lf = std::memchr(base + from, '\n', end_ - from);
-        if (lf) {
-            std::size_t stop = static_cast<const char*>(lf) - base;
+        const char* lf = FindByte(base + from, base + end_, '\n');
+        if (lf != base + end_) {
+            std::size_t stop = static_cast<std::size_t>(lf - base);
             std::size_t length = stop - begin_;
             if (kWindowsTextRules && length > 0 && base[stop - 1] == '\r') --length;
             line = std::string_view(base + begin_, length);
