@@ -39,6 +39,13 @@ inline std::uint64_t NonDigits(std::uint64_t word) {
 // The index (0-7) of the first byte of a non-zero mask that is not zero.
 inline unsigned FirstByte(std::uint64_t mask) {
 #if defined(__GNUC__)
+    if (sizeof(void*) < 8) {
+        // 32-bit machines count a 64-bit word's zeros with a library call:
+        // two counts of a half each are cheaper.
+        const std::uint32_t low = static_cast<std::uint32_t>(mask);
+        return low ? static_cast<unsigned>(__builtin_ctz(low)) / 8
+                   : 4 + static_cast<unsigned>(__builtin_ctz(static_cast<std::uint32_t>(mask >> 32))) / 8;
+    }
     return static_cast<unsigned>(__builtin_ctzll(mask)) / 8;
 #else
     unsigned i = 0;

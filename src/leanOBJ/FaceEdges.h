@@ -34,11 +34,17 @@ inline bool IsSpaceInLine(char c) {
     return u <= ' ' && (0x100003A00ull >> u & 1);
 }
 
-// The blank or LF after the rest of a vertex reference ("/2/3"), or `end`.
+// The blank or LF after the rest of a vertex reference ("/2/3"), or `end`:
+// a machine word at a time (a 32-bit machine would do 64-bit words in
+// halves).
 inline const char* ReferenceEnd(const char* p, const char* end) {
-    for (; end - p >= 8; p += 8) {
-        const std::uint64_t word = LoadWord(p);
-        const std::uint64_t stop = BytesEqual(word, ' ') | BytesEqual(word, '\n');
+    using Word = std::uintptr_t;
+    constexpr Word kEach = static_cast<Word>(~Word(0)) / 0xFF, kHigh = kEach * 0x80;
+    for (; end - p >= static_cast<std::ptrdiff_t>(sizeof(Word)); p += sizeof(Word)) {
+        Word word;
+        std::memcpy(&word, p, sizeof word);
+        const Word blank = word ^ (kEach * ' '), lf = word ^ (kEach * '\n');
+        const Word stop = ((blank - kEach) & ~blank & kHigh) | ((lf - kEach) & ~lf & kHigh);
         if (stop) return p + FirstByte(stop);
     }
     while (p != end && *p != ' ' && *p != '\n') ++p;

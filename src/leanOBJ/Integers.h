@@ -23,6 +23,17 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // eight bytes are at hand. False, with `p` left, for anything else.
 inline bool ReadShortInt(const char*& p, const char* end, std::int32_t& value) {
     if (end - p < 8) return false;
+    if (sizeof(void*) < 8) {
+        // A 32-bit machine does the 64-bit arithmetic below in pairs of
+        // halves: a digit at a time is faster there.
+        std::uint32_t n = 0;
+        unsigned count = 0;
+        for (; count < 8 && IsDigit(p[count]); ++count) n = n * 10 + static_cast<unsigned>(p[count] - '0');
+        if (count == 0 || count == 8) return false;
+        value = static_cast<std::int32_t>(n);
+        p += count;
+        return true;
+    }
     const std::uint64_t word = LoadWord(p);
     const std::uint64_t stop = NonDigits(word);
     const unsigned count = stop ? FirstByte(stop) : 0;

@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+// Words are loaded as the machine stores them: the first byte is the lowest
+// on every machine the library is built for.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the word-at-a-time searches assume a little-endian machine"
+#endif
+
 namespace textio {
 
 // The first c in [p, end), or end, a machine word at a time in plain integer
@@ -29,7 +35,9 @@ inline const char* FindByteInWords(const char* p, const char* end, char c) {
             const Word mask = first ? first : second;
             const char* word = first ? p : p + kSize;
 #if defined(__GNUC__)
-            return word + __builtin_ctzll(static_cast<unsigned long long>(mask)) / 8;
+            if (sizeof(Word) == sizeof(unsigned long long))
+                return word + __builtin_ctzll(static_cast<unsigned long long>(mask)) / 8;
+            return word + __builtin_ctz(static_cast<unsigned>(mask)) / 8;
 #else
             std::size_t at = 0;
             for (Word bit = mask & (0 - mask); bit > 0x80; bit >>= 8) ++at;  // the lowest set bit's byte
