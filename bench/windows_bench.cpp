@@ -9,6 +9,10 @@
 //       reads both files whole in large chunks, summing their bytes as 64-bit
 //       words so that nothing is left out; prints
 //       "bytes B sum S call_s T peak_mib M".
+//   windows_bench copy SCENE.ma COPY.ma
+//       copies the scene in large chunks to a new file and puts it on the disk
+//       (_commit), as any safe rewrite of it must at least; prints
+//       "bytes B call_s T peak_mib M".
 //
 // Paths are handed to the DLL and the C runtime as given (under wine,
 // Z:\path\to\file names a file under /). M is the process's peak working set,
@@ -19,6 +23,8 @@
 #define PSAPI_VERSION 2  // GetProcessMemoryInfo from KERNEL32, no psapi.dll
 #include <windows.h>
 #include <psapi.h>
+
+#include <io.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -104,14 +110,41 @@ int Read(const char* objPath, const char* scenePath) {
     return 0;
 }
 
+int Copy(const char* scenePath, const char* copyPath) {
+    std::vector<char> chunk(1u << 20);
+    const double start = Now();
+    std::FILE* in = std::fopen(scenePath, "rb");
+    std::FILE* out = std::fopen(copyPath, "wb");
+    if (!in || !out) {
+        std::fprintf(stderr, "windows_bench: cannot open %s or %s\n", scenePath, copyPath);
+        return 1;
+    }
+    std::uint64_t bytes = 0;
+    bool ok = true;
+    for (std::size_t n; ok && (n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0; bytes += n)
+        ok = std::fwrite(chunk.data(), 1, n, out) == n;
+    ok = ok && !std::ferror(in) && std::fflush(out) == 0 && _commit(_fileno(out)) == 0;
+    std::fclose(in);
+    ok = std::fclose(out) == 0 && ok;
+    const double seconds = Now() - start;
+    if (!ok) {
+        std::fprintf(stderr, "windows_bench: cannot copy %s to %s\n", scenePath, copyPath);
+        return 1;
+    }
+    std::printf("bytes %llu call_s %.6f peak_mib %.1f\n", static_cast<unsigned long long>(bytes), seconds, PeakMiB());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "creases" && argc == 5) return Creases(argv[2], argv[3], argv[4]);
     if (command == "read" && argc == 4) return Read(argv[2], argv[3]);
+    if (command == "copy" && argc == 4) return Copy(argv[2], argv[3]);
     std::fprintf(stderr,
                  "usage: windows_bench creases DLL MESH.obj SCENE.ma\n"
-                 "       windows_bench read MESH.obj SCENE.ma\n");
+                 "       windows_bench read MESH.obj SCENE.ma\n"
+                 "       windows_bench copy SCENE.ma COPY.ma\n");
     return 2;
 }

@@ -221,6 +221,12 @@ Bench() {
       { Failed "the plain read (of $((objBytes + sceneBytes)) bytes)" "$line"; return; }
     Field "$line" call_s >>"$scratch/$name.read"
     report="round $round: read $(Seconds "$line") s"
+    # What any safe rewrite of the scene costs at least: a copy put on the disk.
+    line=$(Run "$exe" copy "$scene" "$(WindowsPath "$scratch/$name-copy.ma")") &&
+      [ "$(Field "$line" bytes)" = "$sceneBytes" ] || { Failed "the synced copy of the scene" "$line"; return; }
+    rm -f "$scratch/$name-copy.ma"
+    Field "$line" call_s >>"$scratch/$name.copy"
+    report="$report, synced copy $(Seconds "$line") s"
     # Every other round the DLLs run in the opposite order: a run that writes
     # and syncs hundreds of megabytes may slow the one after it.
     order=$(i=1; for dll in $list; do echo "$i $dll"; i=$((i + 1)); done)
@@ -255,6 +261,7 @@ Bench() {
   }
   read=$(Median "$scratch/$name.read")
   Row "plain read, both files" "$read" $((objBytes + sceneBytes)) ""
+  Row "scene copied and synced" "$(Median "$scratch/$name.copy")" "$sceneBytes" ""
   if [ -n "$fastobj" ]; then Row "fast_obj loading the OBJ" "$(Median "$scratch/$name.fastobj")" "$objBytes" ""; fi
   i=1
   for dll in $list; do
@@ -277,6 +284,7 @@ Bench() {
     echo "$line"
     i=$((i + 1))
   done
+  echo "  synced copy of the scene / plain read: $(MedianRatio "$scratch/$name.copy" "$scratch/$name.read")"
   echo "  goal: at most 1.0x fast_obj's load and at most 2.5x the plain read"
   ran=$((ran + 1))
 }
