@@ -64,8 +64,9 @@
  * lock of the caller's around each call); they may run beside calls of the
  * other exports. The POSIX build may read TMPDIR during a rewrite, so the
  * environment must not be changed (setenv, putenv) in another thread while
- * a call runs. GetCreases on large files (POSIX builds) uses one thread of
- * its own beside the caller's, which ends before the call returns.
+ * a call runs. GetCreases on large files (a scene of 1 MiB or a mesh of
+ * 8 MiB or more) uses one thread of its own beside the caller's, in every
+ * build, which ends before the call returns.
  */
 #ifndef PELLANDO_H
 #define PELLANDO_H
