@@ -5,7 +5,7 @@
 
 #include "textio/TextReader.h"
 
-namespace cli {
+namespace tools {
 
 std::string SystemWords(int error) { return error == 0 ? std::string() : std::string(std::strerror(error)); }
 
@@ -41,6 +41,15 @@ std::string CannotWrite(const std::string& role, textio::WriteFailure failure, i
     return role + " cannot be written" + why + kept;
 }
 
+std::string WriteFailureCode(const std::string& role, textio::WriteFailure failure) {
+    switch (failure) {
+    case textio::WriteFailure::Changed: return role + "-changed";
+    case textio::WriteFailure::NoRoom: return "no-room";
+    case textio::WriteFailure::Interrupted: return "interrupted";
+    default: return role + "-unwritable";
+    }
+}
+
 int ReadErrorOf(const std::string& path) {
     textio::TextReader reader;
     if (!reader.open(path.c_str())) return reader.error();
@@ -50,4 +59,4 @@ int ReadErrorOf(const std::string& path) {
     return reader.failed() ? reader.error() : -1;
 }
 
-}  // namespace cli
+}  // namespace tools
