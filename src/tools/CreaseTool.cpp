@@ -98,9 +98,17 @@ std::vector<Warning> Warnings(const CreaseOptions& options, const CreaseOutcome&
 
 // Whether what the transfer found may be written, by the rules; sets the
 // refusal when not.
+// The node named is no longer at its number: another program changed the
+// scene since its meshes were listed.
+bool NamedNodeMoved(const CreaseOutcome& outcome) {
+    const creases::CreaseReport& report = outcome.report;
+    return outcome.node >= 0 && report.sceneRead &&
+           (report.meshNode != outcome.chosen.name || report.meshParent != outcome.chosen.parent);
+}
+
 bool MayWrite(const CreaseOptions& options, CreaseOutcome& outcome) {
     const creases::CreaseReport& report = outcome.report;
-    if (outcome.node >= 0 && (report.meshNode != outcome.chosen.name || report.meshParent != outcome.chosen.parent))
+    if (NamedNodeMoved(outcome))
         outcome.refusal = Refusal::SceneChanged;
     else if (UnaskedIntermediate(outcome) && !options.force)
         outcome.refusal = Refusal::Intermediate;
@@ -317,6 +325,8 @@ void TransferCreases(const CreaseOptions& options, CreaseOutcome& outcome, const
         outcome.meshError = ReadErrorOf(options.meshPath);
     // A dry run is not asked: the same rules, once it has read the scene.
     if (options.dryRun && outcome.result > 0 && MayWrite(options, outcome)) callerReady();
+    // Not asked either where the node found has no edge list.
+    if (outcome.result == PELLANDO_NO_EDGE_LIST && NamedNodeMoved(outcome)) outcome.refusal = Refusal::SceneChanged;
     Conclude(options, outcome);
 }
 
