@@ -46,22 +46,12 @@ same() { cmp -s "$1" "$2" || fail "$1 and $2 differ"; }
 cp "$examples/cube.obj" "$examples/cube.ma" "$work/"
 obj=$(native "$work/cube.obj")
 
-# A scene as Maya writes one whose mesh a deformer feeds: the cube, then its
-# hidden original (pCubeShape1Orig, ".io" yes) with the last edge list, which
-# GetCreases's rule finds. The original has old creases on edges 0 (a crease
-# edge of the cube's smoothing groups) and 3 (not one).
-awk '
-/^createNode mesh -n "pCubeShape1"/ { copying = 1 }
-/^createNode lightLinker/ { if (copying) { printf "%s", node; copying = 0 } }
-{ print
-  if (copying) {
-    line = $0
-    if (line ~ /^createNode mesh/) { sub(/pCubeShape1/, "pCubeShape1Orig", line); line = line "\n\tsetAttr \".io\" yes;" }
-    if (line ~ /Index_Data Edge 0 ;/) line = "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 2 \n\t\t0 1.9 \n\t\t3 5 ;"
-    node = node line "\n"
-  }
-}' "$work/cube.ma" >"$work/orig-original.ma"
-grep -q '"pCubeShape1Orig"' "$work/orig-original.ma" || fail "the fixture has no original"
+# examples/cube-deformed.ma: a scene as Maya writes one whose mesh a
+# deformer feeds: the cube, then its hidden original (pCubeShape1Orig, ".io"
+# yes) with the last edge list, which GetCreases's rule finds. The original
+# has old creases on edges 0 (a crease edge of the cube's smoothing groups)
+# and 3 (not one).
+cp "$examples/cube-deformed.ma" "$work/orig-original.ma"
 orig=$(native "$work/orig.ma")
 fresh() { cp "$work/orig-original.ma" "$work/orig.ma"; }
 fresh
