@@ -30,10 +30,13 @@
  * once, from any thread. Every pointer in a report points into the report
  * and lives as long as it does. A report is made on success and on failure
  * alike (its error and message say why); only when memory runs out, or a
- * pointer argument is null, is *report set to NULL. Pass report = NULL when
+ * path is NULL, is *report set to NULL. Pass report = NULL when
  * no report is wanted: the work is the same. Text in a report (messages,
- * names, paths) is valid UTF-8: a byte of a path or name that is not becomes
- * U+FFFD there. Later API levels may add fields at the end of a report
+ * names from a scene, crease values) is valid UTF-8: a byte that is not
+ * becomes U+FFFD there; the paths in a report are the caller's bytes as
+ * given. When memory runs out for the report alone, after the work was
+ * done, the function answers what it did and *report is NULL. Later API
+ * levels may add fields at the end of a report
  * struct; a caller compiled against this header reads the fields it knows.
  *
  * Safety. The same as the plug-in exports' (pellando.h, "Safety"): a file
@@ -168,8 +171,9 @@ typedef struct PellandoCreaseOptions {
 void pellando_crease_options_init(PellandoCreaseOptions* options);
 
 /* What a crease transfer found and did: the fields of the pellando
- * program's JSON report (pellando creases --json), with -1 (numbers) or NULL
- * (texts) where that has null. */
+ * program's JSON report (pellando creases --json; all but "preview", the
+ * program's own picture, and with the warnings' codes beside their texts),
+ * with -1 (numbers) or NULL (texts) where that has null. */
 typedef struct PellandoCreaseReport {
     int result;                   /* what pellando_transfer_creases answered */
     int ok;                       /* 1: the run did what was asked (a dry run included) */
