@@ -42,6 +42,8 @@ has() {
 }
 json() { "$python" -c "import json, sys; d = json.load(open(sys.argv[1])); $1" "$work/out"; }
 same() { cmp -s "$1" "$2" || fail "$1 and $2 differ"; }
+# line N FILE: the file's line N, without the CR of a Windows line end.
+line() { sed -n "$1p" "$2" | tr -d '\r'; }
 
 cp "$examples/cube.obj" "$examples/cube.ma" "$work/"
 obj=$(native "$work/cube.obj")
@@ -103,10 +105,10 @@ same "$work/orig.ma" "$work/orig-original.ma"
 expect 0 creases "$obj" "$orig" --smoothing-groups --mesh pCube1 --json
 json 'assert (d["ok"], d["scene_mesh_node"], d["scene_mesh_parent"], d["mesh_name"], d["first_line"]) == (True, "pCubeShape1", "pCube1", "pCube1", 37), d
 assert (d["old_pairs"], d["old_creased"], d["old_values"], d["warnings"]) == (0, 0, [], []), d' || fail "$(cat "$work/out")"
-grep -q '^  setAttr ".cd" -type "dataPolyComponent" Index_Data Edge 10$' "$work/orig.ma" || fail "no new statement"
-[ "$(sed -n 38p "$work/orig.ma")" = ' 0 1000 2 1000 4 1000 5 1000 6 1000 7 1000 8 1000 9 1000 10 1000 11 1000  ;' ] ||
+[ "$(line 37 "$work/orig.ma")" = '  setAttr ".cd" -type "dataPolyComponent" Index_Data Edge 10' ] || fail "no new statement"
+[ "$(line 38 "$work/orig.ma")" = ' 0 1000 2 1000 4 1000 5 1000 6 1000 7 1000 8 1000 9 1000 10 1000 11 1000  ;' ] ||
   fail "the visible mesh's statement: $(sed -n 37,38p "$work/orig.ma")"
-grep -A2 -F 'Index_Data Edge 2 ' "$work/orig.ma" | grep -q '3 5 ;' || fail "the original's statement changed"
+tr -d '\r' <"$work/orig.ma" | grep -A2 -F 'Index_Data Edge 2 ' | grep -q '3 5 ;' || fail "the original's statement changed"
 fresh
 expect 0 creases "$obj" "$orig" --smoothing-groups --mesh pCubeShape1Orig
 [ ! -s "$work/err" ] || fail "a named original warned: $(cat "$work/err")"
@@ -138,7 +140,7 @@ done
 # number is a usage error, before anything is read.
 expect 0 creases "$obj" "$orig" --smoothing-groups --mesh pCubeShape1 --value 2.5
 has out '^creases +10 written, 0 dropped .*, value 2\.5$'
-[ "$(sed -n 38p "$work/orig.ma")" = ' 0 2.5 2 2.5 4 2.5 5 2.5 6 2.5 7 2.5 8 2.5 9 2.5 10 2.5 11 2.5  ;' ] ||
+[ "$(line 38 "$work/orig.ma")" = ' 0 2.5 2 2.5 4 2.5 5 2.5 6 2.5 7 2.5 8 2.5 9 2.5 10 2.5 11 2.5  ;' ] ||
   fail "--value 2.5: $(sed -n 37,38p "$work/orig.ma")"
 fresh
 for value in abc -1 1e3 .5 5. 2,5 ''; do
@@ -153,7 +155,7 @@ has err '--value needs V'
 # stays with its value; the one on edge 0 gives way to the new value.
 expect 0 creases "$obj" "$orig" --smoothing-groups --mesh pCubeShape1Orig --keep --value 3
 has out '^old +2 crease edges, all creased, values 1\.9, 5$' '^kept +1 old crease edge, with its value'
-[ "$(sed -n 70p "$work/orig.ma")" = ' 0 3 2 3 3 5 4 3 5 3 6 3 7 3 8 3 9 3 10 3 11 3  ;' ] ||
+[ "$(line 70 "$work/orig.ma")" = ' 0 3 2 3 3 5 4 3 5 3 6 3 7 3 8 3 9 3 10 3 11 3  ;' ] ||
   fail "--keep: $(sed -n 69,71p "$work/orig.ma")"
 fresh
 expect 0 creases "$obj" "$orig" --smoothing-groups --mesh pCubeShape1Orig --keep --dry-run --json
