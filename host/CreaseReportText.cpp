@@ -27,8 +27,10 @@ std::string Statement(const tools::CreaseOptions& options, const tools::CreaseOu
     } else {
         return "none: the scene has no edge list and no crease statement";
     }
-    if (options.dryRun) text += "; dry run: the scene was left untouched";
-    else if (!done) text += "; nothing written";
+    if (options.dryRun)
+        text += "; dry run: the scene was left untouched";
+    else if (!done)
+        text += "; nothing written";
     return text;
 }
 
@@ -36,15 +38,20 @@ std::string Statement(const tools::CreaseOptions& options, const tools::CreaseOu
 std::string OldStatement(const creases::CreaseReport& r) {
     if (r.oldPairs == 0) return "no crease edges";
     std::string text = Plural(r.oldPairs, "crease edge", "crease edges") + ", ";
-    if (r.oldCreased == r.oldPairs) text += r.oldPairs == 1 ? "creased" : "all creased";
-    else if (r.oldCreased == 0) text += r.oldPairs == 1 ? "not creased (0)" : "none creased (all 0)";
-    else text += std::to_string(r.oldCreased) + " of them creased (not 0)";
+    if (r.oldCreased == r.oldPairs)
+        text += r.oldPairs == 1 ? "creased" : "all creased";
+    else if (r.oldCreased == 0)
+        text += r.oldPairs == 1 ? "not creased (0)" : "none creased (all 0)";
+    else
+        text += std::to_string(r.oldCreased) + " of them creased (not 0)";
     text += r.oldValues.size() == 1 ? ", value " : ", values ";
     for (std::size_t i = 0; i < r.oldValues.size(); ++i) text += (i ? ", " : "") + ValidText(r.oldValues[i]);
     return text;
 }
 
-void Line(std::FILE* to, const char* key, const std::string& text) { std::fprintf(to, "%-10s %s\n", key, text.c_str()); }
+void Line(std::FILE* to, const char* key, const std::string& text) {
+    std::fprintf(to, "%-10s %s\n", key, text.c_str());
+}
 
 // JSON values.
 std::string Json(const std::string& text) { return JsonString(text); }
@@ -65,9 +72,10 @@ void PrintCreaseReport(std::FILE* to, const tools::CreaseOptions& options, const
     const creases::CreaseReport& r = outcome.report;
     const std::string grouping = options.smoothingGroups ? "smoothing group" : "group";
     if (outcome.transferred && outcome.meshRead()) {
-        Line(to, "mesh", ValidText(options.meshPath) + ": " + Plural(r.meshVertices, "vertex", "vertices") + ", " +
-                             Plural(r.groupCount, grouping.c_str(), (grouping + "s").c_str()) + ", " +
-                             Plural(r.creaseEdges, "crease edge", "crease edges"));
+        Line(to, "mesh",
+             ValidText(options.meshPath) + ": " + Plural(r.meshVertices, "vertex", "vertices") + ", " +
+                 Plural(r.groupCount, grouping.c_str(), (grouping + "s").c_str()) + ", " +
+                 Plural(r.creaseEdges, "crease edge", "crease edges"));
     }
     if (r.sceneRead) {
         std::string scene = ValidText(options.scenePath) + ": ";
@@ -90,8 +98,9 @@ void PrintCreaseReport(std::FILE* to, const tools::CreaseOptions& options, const
             Line(to, "statement", Statement(options, outcome));
             if (r.placement == Placement::Replaced) Line(to, "old", OldStatement(r));
             if (options.keep) {
-                Line(to, "kept", Plural(r.kept, "old crease edge, with its value", "old crease edges, with their values") +
-                                     " (a new crease edge wins on an edge both have)");
+                Line(to, "kept",
+                     Plural(r.kept, "old crease edge, with its value", "old crease edges, with their values") +
+                         " (a new crease edge wins on an edge both have)");
             }
         }
     }
@@ -154,7 +163,8 @@ void PrintCreaseJson(std::FILE* to, const tools::CreaseOptions& options, const t
     };
     std::fprintf(to, "{\n");
     for (std::size_t i = 0; i < fields.size(); ++i)
-        std::fprintf(to, "  \"%s\": %s%s\n", fields[i].first, fields[i].second.c_str(), i + 1 < fields.size() ? "," : "");
+        std::fprintf(to, "  \"%s\": %s%s\n", fields[i].first, fields[i].second.c_str(),
+                     i + 1 < fields.size() ? "," : "");
     std::fprintf(to, "}\n");
 }
 

@@ -12,7 +12,7 @@ namespace cli {
 
 // What the program adds to the transfer: the preview picture.
 struct PreviewState {
-    std::string path;      // "" when none was asked for
+    std::string path;  // "" when none was asked for
     bool written = false;
 };
 

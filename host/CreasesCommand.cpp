@@ -38,17 +38,17 @@ std::vector<LegendLine> Legend(const tools::CreaseOptions& options, const tools:
     std::string grouping = std::to_string(r.groupCount) + (options.smoothingGroups ? " smoothing groups" : " groups") +
                            "; " + std::to_string(mesh.vertices()) + " vertices, " + std::to_string(mesh.faces) +
                            " faces";
-    std::string meshEdges = mesh.sampled ? "mesh edges: those of an even sample of its faces (" +
-                                               std::to_string(mesh.edges.size()) + ")"
-                                         : "mesh edges: all " + std::to_string(mesh.edges.size());
+    std::string meshEdges =
+        mesh.sampled ? "mesh edges: those of an even sample of its faces (" + std::to_string(mesh.edges.size()) + ")"
+                     : "mesh edges: all " + std::to_string(mesh.edges.size());
     return {
         {LegendLine::Key::None, title},
         {LegendLine::Key::None, grouping},
-        {LegendLine::Key::Written, Plural(r.written, "crease edge", "crease edges") +
-                                       (options.dryRun ? " in the scene's edge list (a real run writes them)"
-                                                       : " written into the scene")},
-        {LegendLine::Key::Dropped, Plural(outcome.dropped(), "crease edge", "crease edges") +
-                                       " not in the scene's edge list (dropped)"},
+        {LegendLine::Key::Written,
+         Plural(r.written, "crease edge", "crease edges") +
+             (options.dryRun ? " in the scene's edge list (a real run writes them)" : " written into the scene")},
+        {LegendLine::Key::Dropped,
+         Plural(outcome.dropped(), "crease edge", "crease edges") + " not in the scene's edge list (dropped)"},
         {LegendLine::Key::Mesh, meshEdges},
     };
 }
@@ -62,23 +62,25 @@ std::string CannotWritePreview(const std::string& path, const textio::FileReplac
 bool DrawPreview(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome, const std::string& path,
                  textio::FileReplacer& preview, std::string& problem) {
     bool drawn = Guarded([&] {
-        PreviewMesh mesh;
-        if (!ReadPreviewMesh(options.meshPath.c_str(), kPreviewMeshEdges,
-                             static_cast<std::size_t>(outcome.report.meshVertices), mesh))
-            return -1.0f;
-        return WriteSvgPreview(preview, mesh, outcome.report.writtenEdges, outcome.report.droppedEdges,
-                               Legend(options, outcome, mesh))
-                   ? 0.0f
-                   : -1.0f;
-    }) == 0;
+                     PreviewMesh mesh;
+                     if (!ReadPreviewMesh(options.meshPath.c_str(), kPreviewMeshEdges,
+                                          static_cast<std::size_t>(outcome.report.meshVertices), mesh))
+                         return -1.0f;
+                     return WriteSvgPreview(preview, mesh, outcome.report.writtenEdges, outcome.report.droppedEdges,
+                                            Legend(options, outcome, mesh))
+                                ? 0.0f
+                                : -1.0f;
+                 }) == 0;
     if (!drawn) problem = CannotWritePreview(path, preview);
     return drawn;
 }
 
 int Report(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome, const PreviewState& preview,
            bool json) {
-    if (json) PrintCreaseJson(stdout, options, outcome, preview);
-    else PrintCreaseReport(stdout, options, outcome, preview);
+    if (json)
+        PrintCreaseJson(stdout, options, outcome, preview);
+    else
+        PrintCreaseReport(stdout, options, outcome, preview);
     std::fflush(stdout);
     for (const tools::Warning& warning : outcome.warnings)
         std::fprintf(stderr, "pellando: warning: %s\n", warning.text.c_str());

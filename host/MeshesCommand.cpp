@@ -17,7 +17,8 @@ namespace {
 std::string Creases(const creases::SceneMesh& mesh) {
     if (mesh.creased == 0) return "none";
     std::string text = std::to_string(mesh.creased) + " at ";
-    for (std::size_t i = 0; i < mesh.creaseValues.size(); ++i) text += (i ? ", " : "") + ValidText(mesh.creaseValues[i]);
+    for (std::size_t i = 0; i < mesh.creaseValues.size(); ++i)
+        text += (i ? ", " : "") + ValidText(mesh.creaseValues[i]);
     return text;
 }
 
@@ -68,13 +69,15 @@ void PrintJson(const std::string& scene, const tools::MeshListing& listing) {
     for (std::size_t i = 0; i < listing.meshes.size(); ++i) {
         const creases::SceneMesh& mesh = listing.meshes[i];
         std::string values;
-        for (std::size_t v = 0; v < mesh.creaseValues.size(); ++v) values += (v ? ", " : "") + JsonString(mesh.creaseValues[v]);
-        std::printf("%s\n    {\"name\": %s, \"parent\": %s, \"line\": %llu, \"vertices\": %s, \"edges\": %s, "
-                    "\"creased\": %llu, \"crease_values\": [%s], \"intermediate\": %s, \"addressed\": %s}",
-                    i ? "," : "", JsonString(mesh.name).c_str(), JsonString(mesh.parent).c_str(),
-                    static_cast<unsigned long long>(mesh.line), JsonCount(mesh.vertices).c_str(),
-                    JsonCount(mesh.edges).c_str(), static_cast<unsigned long long>(mesh.creased), values.c_str(),
-                    mesh.intermediate ? "true" : "false", mesh.addressed ? "true" : "false");
+        for (std::size_t v = 0; v < mesh.creaseValues.size(); ++v)
+            values += (v ? ", " : "") + JsonString(mesh.creaseValues[v]);
+        std::printf(
+            "%s\n    {\"name\": %s, \"parent\": %s, \"line\": %llu, \"vertices\": %s, \"edges\": %s, "
+            "\"creased\": %llu, \"crease_values\": [%s], \"intermediate\": %s, \"addressed\": %s}",
+            i ? "," : "", JsonString(mesh.name).c_str(), JsonString(mesh.parent).c_str(),
+            static_cast<unsigned long long>(mesh.line), JsonCount(mesh.vertices).c_str(), JsonCount(mesh.edges).c_str(),
+            static_cast<unsigned long long>(mesh.creased), values.c_str(), mesh.intermediate ? "true" : "false",
+            mesh.addressed ? "true" : "false");
     }
     std::printf("%s]\n}\n", listing.meshes.empty() ? "" : "\n  ");
 }
@@ -98,7 +101,8 @@ int RunMeshes(const Arguments& arguments) {
         return 0;
     }
     PrintTable(listing.meshes);
-    if (std::none_of(listing.meshes.begin(), listing.meshes.end(), [](const creases::SceneMesh& m) { return m.addressed; }))
+    if (std::none_of(listing.meshes.begin(), listing.meshes.end(),
+                     [](const creases::SceneMesh& m) { return m.addressed; }))
         std::printf("(GetCreases writes into none of them: the scene's last edge list is outside any mesh node)\n");
     return 0;
 }

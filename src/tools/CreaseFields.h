@@ -19,7 +19,7 @@ struct CreaseFields {
     std::optional<std::string> error, message;
     std::optional<std::int64_t> result;  // what GetCreases answers
     std::optional<std::string> meaning;
-    std::string grouping;                // "groups", "smoothing groups"
+    std::string grouping;  // "groups", "smoothing groups"
     std::optional<std::int64_t> groups, meshVertices, creaseEdges;
     bool sceneRead = false;
     std::optional<std::string> sceneMeshNode, sceneMeshParent;

@@ -190,7 +190,8 @@ std::string ErrorMessage(const CreaseOptions& options, const CreaseOutcome& outc
         return "the mesh has " + Plural(report.meshVertices, "vertex", "vertices") + " but " + SceneMesh(report) +
                " has " + Plural(report.sceneVertices, "vertex", "vertices") +
                ": they are not the same mesh, and its creases would be replaced by ones that mean nothing there; "
-               "nothing was written (" + options.names.force + " writes all the same)";
+               "nothing was written (" +
+               options.names.force + " writes all the same)";
     case Refusal::Strict:
         return std::string(options.names.strict) + ": nothing was written, because of the warning" +
                (outcome.warnings.size() == 1 ? "" : "s");
@@ -270,11 +271,11 @@ bool PrepareCreases(const CreaseOptions& options, CreaseOutcome& outcome) {
     if (listing.code != PELLANDO_TOOLS_OK) return Stop(outcome, listing.code, listing.error, listing.message);
     MeshChoice choice = ChooseMesh(listing.meshes, options.meshName);
     if (!choice.found) {
-        std::string message =
-            listing.meshes.empty() ? std::string("the scene has no mesh node")
-            : choice.ambiguous     ? Quoted(options.meshName) + " names " + std::to_string(choice.candidates.size()) +
-                                     " mesh nodes of the scene; name one by its own name, or as PARENT|NAME"
-                                   : "no mesh node of the scene is named " + Quoted(options.meshName);
+        std::string message = listing.meshes.empty() ? std::string("the scene has no mesh node")
+                              : choice.ambiguous
+                                  ? Quoted(options.meshName) + " names " + std::to_string(choice.candidates.size()) +
+                                        " mesh nodes of the scene; name one by its own name, or as PARENT|NAME"
+                                  : "no mesh node of the scene is named " + Quoted(options.meshName);
         if (!choice.candidates.empty()) message += choice.ambiguous ? ":" : "; its mesh nodes:";
         for (const creases::SceneMesh& mesh : choice.candidates) message += "\n  " + DescribeMesh(mesh);
         outcome.candidates = std::move(choice.candidates);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "leanOBJ/CreaseReport.h"
 #include "ToolWords.h"
+#include "leanOBJ/CreaseReport.h"
 #include "leanOBJ/SceneMeshes.h"
 
 namespace tools {
@@ -25,9 +25,9 @@ struct CreaseOptions {
     bool force = false;            // write although the vertex counts differ or the mesh is an intermediate one
     bool meshNamed = false;        // meshName names the mesh node; else the one GetCreases writes into
     std::string meshName;
-    std::string value = "1000";    // the crease value written
-    bool keep = false;             // keep the node's old crease edges with their values
-    bool listEdges = false;        // the report lists the crease edges written and dropped
+    std::string value = "1000";  // the crease value written
+    bool keep = false;           // keep the node's old crease edges with their values
+    bool listEdges = false;      // the report lists the crease edges written and dropped
     OptionNames names;
 };
 
@@ -53,30 +53,30 @@ struct CallerOutput {
 
 struct CreaseOutcome {
     // Before the transfer: an option that is not valid, the mesh name.
-    bool stoppedBefore = false;    // the transfer did not run: the verdict below says why
-    std::int64_t node = -1;        // the node written into, when named
-    bool namedByOwnName = false;   // named by its own name (not only its parent's)
-    creases::SceneMesh chosen;     // that node as it was listed
+    bool stoppedBefore = false;                  // the transfer did not run: the verdict below says why
+    std::int64_t node = -1;                      // the node written into, when named
+    bool namedByOwnName = false;                 // named by its own name (not only its parent's)
+    creases::SceneMesh chosen;                   // that node as it was listed
     std::vector<creases::SceneMesh> candidates;  // no such mesh, or several: what the name may have meant
 
     // The transfer.
     creases::CreaseReport report;
     bool transferred = false;
-    float result = 0;              // what GetCreases answers for the same files
-    int meshError = 0;             // result -1 for the mesh: the errno of reading it
-    bool outOfMemory = false;      // memory ran out during the transfer
+    float result = 0;          // what GetCreases answers for the same files
+    int meshError = 0;         // result -1 for the mesh: the errno of reading it
+    bool outOfMemory = false;  // memory ran out during the transfer
     std::vector<Warning> warnings;
     Refusal refusal = Refusal::None;
-    std::string callerProblem;     // why the caller's own file cannot be written
+    std::string callerProblem;  // why the caller's own file cannot be written
     std::string callerErrorCode;
     bool callerFailedAfter = false;  // the scene was written, the caller's file then was not
 
     // The verdict.
-    int code = 0;                  // what the C API answers: the group count, or a PELLANDO_TOOLS_ code
+    int code = 0;  // what the C API answers: the group count, or a PELLANDO_TOOLS_ code
     bool ok = false;
-    std::string error;             // a short code for scripts; "" when ok
-    std::string message;           // what happened, in words; "" when ok
-    std::string meaning;           // `result` in words (when transferred)
+    std::string error;    // a short code for scripts; "" when ok
+    std::string message;  // what happened, in words; "" when ok
+    std::string meaning;  // `result` in words (when transferred)
 
     bool refused() const { return refusal != Refusal::None; }
     // The scene was rewritten by this run.

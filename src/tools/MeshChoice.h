@@ -11,8 +11,8 @@ namespace tools {
 
 // A scene's mesh nodes, or why they cannot be had.
 struct MeshListing {
-    int code = 0;               // PELLANDO_TOOLS_OK, or PELLANDO_TOOLS_FAILED: the scene cannot be read
-    std::string error, message; // "scene-unreadable" and why, on failure
+    int code = 0;                // PELLANDO_TOOLS_OK, or PELLANDO_TOOLS_FAILED: the scene cannot be read
+    std::string error, message;  // "scene-unreadable" and why, on failure
     std::vector<creases::SceneMesh> meshes;
 };
 
@@ -20,9 +20,9 @@ void ListMeshes(const std::string& scenePath, MeshListing& listing);
 
 struct MeshChoice {
     bool found = false;
-    creases::SceneMesh mesh;    // the one found
-    bool ownName = false;       // found by its own name, not only by its parent's
-    bool ambiguous = false;     // the name names several meshes: the candidates
+    creases::SceneMesh mesh;                     // the one found
+    bool ownName = false;                        // found by its own name, not only by its parent's
+    bool ambiguous = false;                      // the name names several meshes: the candidates
     std::vector<creases::SceneMesh> candidates;  // not found: those it names, or (none) every mesh
 };
 

@@ -31,8 +31,7 @@ std::string CannotWrite(const std::string& role, textio::WriteFailure failure, i
         return role + " cannot be written: its disk has no room for the new content" + why + kept;
     case WriteFailure::Interrupted: return role + " was not written: interrupted" + kept;
     case WriteFailure::Replace:
-        if (inPlace)
-            return role + " cannot be written in place" + why + "; it may hold part of the new content";
+        if (inPlace) return role + " cannot be written in place" + why + "; it may hold part of the new content";
         return role + " cannot be replaced" + why + kept;
     case WriteFailure::Open:
     case WriteFailure::Write:

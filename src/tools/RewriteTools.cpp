@@ -66,15 +66,17 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
                     CannotWrite(out, errors.writeFailure, errors.writeError, errors.inPlace));
     if (nothingToConvert) {
         outcome.warnings.push_back(
-            {"no-smoothing-groups", in + " has no smoothing group lines (\"s\"): there is nothing to turn into groups, and " +
-                                        Plural(outcome.counts.groupsCommented, "group line", "group lines") +
-                                        (force ? " became" : " would become") + " comments"});
+            {"no-smoothing-groups",
+             in + " has no smoothing group lines (\"s\"): there is nothing to turn into groups, and " +
+                 Plural(outcome.counts.groupsCommented, "group line", "group lines") +
+                 (force ? " became" : " would become") + " comments"});
         if (outcome.counts.stopped)
             return Fail(outcome, PELLANDO_TOOLS_REFUSED, "no-smoothing-groups",
                         "nothing was written (" + std::string(names.force) + " writes all the same)");
     }
     if (errors.inPlace)
-        outcome.warnings.push_back({"in-place", "the folder of " + out + " cannot be written: it was rewritten in place"});
+        outcome.warnings.push_back(
+            {"in-place", "the folder of " + out + " cannot be written: it was rewritten in place"});
     outcome.ok = outcome.written = true;
     outcome.code = PELLANDO_TOOLS_OK;
 }
@@ -102,9 +104,9 @@ void SwapVertices(const std::string& sourcePath, const std::string& targetPath, 
             error = "target-unreadable";
             why = CannotRead(target, counts.target.readError);
         } else if (counts.target.writeFailure != textio::WriteFailure::None) {
-            return Fail(outcome, PELLANDO_TOOLS_CANNOT_WRITE, WriteFailureCode("target", counts.target.writeFailure),
-                        CannotWrite(target, counts.target.writeFailure, counts.target.writeError,
-                                    counts.target.inPlace));
+            return Fail(
+                outcome, PELLANDO_TOOLS_CANNOT_WRITE, WriteFailureCode("target", counts.target.writeFailure),
+                CannotWrite(target, counts.target.writeFailure, counts.target.writeError, counts.target.inPlace));
         } else if (counts.targetVertices > counts.sourceVertices) {
             error = "vertex-counts-differ";
             why = target + " has more vertex lines than the " + std::to_string(counts.sourceVertices) + " of " + source;

@@ -13,14 +13,14 @@
 namespace tools {
 
 struct RewriteVerdict {
-    int code = 0;             // what the C API answers: PELLANDO_TOOLS_OK or a failure code
-    float exportResult = 0;   // what the export answers for the same files (0, -1, -3)
+    int code = 0;            // what the C API answers: PELLANDO_TOOLS_OK or a failure code
+    float exportResult = 0;  // what the export answers for the same files (0, -1, -3)
     bool ok = false;
-    bool usage = false;       // the caller must change the command (an output that is an input)
-    std::string error;        // a short code for scripts; "" when ok
-    std::string message;      // what happened, in words; "" when ok
+    bool usage = false;   // the caller must change the command (an output that is an input)
+    std::string error;    // a short code for scripts; "" when ok
+    std::string message;  // what happened, in words; "" when ok
     std::vector<Warning> warnings;
-    bool written = false;     // the output was replaced
+    bool written = false;  // the output was replaced
 };
 
 struct SmoothOutcome : RewriteVerdict {

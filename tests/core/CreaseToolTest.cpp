@@ -78,20 +78,48 @@ TEST(CreaseToolTest, TheRulesDecideWhetherTheSceneIsWritten) {
         const char* written;  // the node written into, or null when nothing is
     };
     const std::vector<Case> cases = {
-        {"the original found by the rule", 4, nullptr, false, false, PELLANDO_TOOLS_REFUSED, "intermediate-mesh", {},
+        {"the original found by the rule",
+         4,
+         nullptr,
+         false,
+         false,
+         PELLANDO_TOOLS_REFUSED,
+         "intermediate-mesh",
+         {},
          nullptr},
         {"the original forced", 4, nullptr, true, false, 1, "", {"intermediate-mesh"}, "bodyShapeOrig"},
-        {"the original forced, strict", 4, nullptr, true, true, PELLANDO_TOOLS_REFUSED, "strict",
-         {"intermediate-mesh"}, nullptr},
+        {"the original forced, strict",
+         4,
+         nullptr,
+         true,
+         true,
+         PELLANDO_TOOLS_REFUSED,
+         "strict",
+         {"intermediate-mesh"},
+         nullptr},
         {"the original by its own name", 4, "bodyShapeOrig", false, false, 1, "", {}, "bodyShapeOrig"},
         {"the original as parent|name", 4, "|body|bodyShapeOrig", false, true, 1, "", {}, "bodyShapeOrig"},
         {"the visible mesh by its parent", 4, "body", false, true, 1, "", {}, "bodyShape"},
         {"the visible mesh by name", 4, "bodyShape", false, false, 1, "", {}, "bodyShape"},
-        {"vertex counts differ", 5, "bodyShape", false, false, PELLANDO_TOOLS_REFUSED, "vertex-counts-differ", {},
+        {"vertex counts differ",
+         5,
+         "bodyShape",
+         false,
+         false,
+         PELLANDO_TOOLS_REFUSED,
+         "vertex-counts-differ",
+         {},
          nullptr},
         {"vertex counts differ, forced", 5, "bodyShape", true, false, 1, "", {"vertex-counts-differ"}, "bodyShape"},
-        {"vertex counts differ, forced, strict", 5, "bodyShape", true, true, PELLANDO_TOOLS_REFUSED, "strict",
-         {"vertex-counts-differ"}, nullptr},
+        {"vertex counts differ, forced, strict",
+         5,
+         "bodyShape",
+         true,
+         true,
+         PELLANDO_TOOLS_REFUSED,
+         "strict",
+         {"vertex-counts-differ"},
+         nullptr},
     };
     for (const Case& c : cases) {
         const std::string scene = Scene(c.bodyVertices);
@@ -148,9 +176,11 @@ TEST(CreaseToolTest, AnIntermediateObjectIsRefusedWithTheVisibleMeshesAndHowToCh
 
 TEST(CreaseToolTest, ANameChoosesOneMeshOrListsTheCandidates) {
     std::vector<creases::SceneMesh> meshes(5);
-    const char* names[][2] = {
-        {"bodyShape", "body"}, {"bodyShapeOrig", "body"}, {"planeShape", "|grp|plane"}, {"planeShape", "other"},
-        {"twinShape", "twins"}};
+    const char* names[][2] = {{"bodyShape", "body"},
+                              {"bodyShapeOrig", "body"},
+                              {"planeShape", "|grp|plane"},
+                              {"planeShape", "other"},
+                              {"twinShape", "twins"}};
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         meshes[i].node = 10 + i;
         meshes[i].name = names[i][0];
@@ -169,7 +199,7 @@ TEST(CreaseToolTest, ANameChoosesOneMeshOrListsTheCandidates) {
     for (const Case& c : std::vector<Case>{{"bodyShape", "bodyShape", true, false, 0},
                                            {"|bodyShapeOrig", "bodyShapeOrig", true, false, 0},
                                            {"body", "bodyShape", false, false, 0},  // the visible one
-                                           {"twins", nullptr, false, true, 2},       // two visible ones
+                                           {"twins", nullptr, false, true, 2},      // two visible ones
                                            {"planeShape", nullptr, false, true, 2},
                                            {"plane|planeShape", "planeShape", true, false, 0},
                                            {"other", "planeShape", false, false, 0},
@@ -241,8 +271,8 @@ TEST(CreaseToolTest, ACreaseValueIsANonNegativeDecimalNumber) {
 // node before it (one without an edge list, or a mesh). The node at that
 // number is another one: nothing is written.
 TEST(CreaseToolTest, ASceneChangedSinceItsMeshesWereListedIsNotWritten) {
-    for (const std::string& inserted : {std::string("createNode transform -n \"inserted\";\n"),
-                                        MeshNode("inserted", "insertedShape", false, 4)}) {
+    for (const std::string& inserted :
+         {std::string("createNode transform -n \"inserted\";\n"), MeshNode("inserted", "insertedShape", false, 4)}) {
         ToolRun run(Scene());
         run.options.meshNamed = true;
         run.options.meshName = "bodyShape";
