@@ -38,24 +38,46 @@ install(TARGETS ${PELLANDO_LIBRARY} pellando
   # A DLL's import library: hosts load the library by name, so no one links it.
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT import_library EXCLUDE_FROM_ALL)
 install(FILES include/pellando.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# The tool library and its header. Tools link it: on Windows its import
+# library (libpellando.dll.a) goes to the library folder, the DLL beside the
+# programs.
+install(TARGETS pellando_tools
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES include/pellando_tools.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(WIN32)
+  set(PELLANDO_TOOLS_LIBRARY_FILE pellando.dll)
+  set(PELLANDO_TOOLS_IMPORT_FILE libpellando.dll.a)
+elseif(APPLE)
+  set(PELLANDO_TOOLS_LIBRARY_FILE libpellando.dylib)
+else()
+  set(PELLANDO_TOOLS_LIBRARY_FILE libpellando.so)
+endif()
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # find_package(Pellando): the target Pellando::Pellando with the header's
-# folder, and Pellando_LIBRARY, the library file.
+# folder, and Pellando_LIBRARY, the library file; the target Pellando::Tools,
+# the tool library to link.
 include(CMakePackageConfigHelpers)
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Pellando)
 configure_package_config_file(cmake/PellandoConfig.cmake.in ${PROJECT_BINARY_DIR}/PellandoConfig.cmake
   INSTALL_DESTINATION ${config_dir}
-  PATH_VARS CMAKE_INSTALL_INCLUDEDIR PELLANDO_LIBRARY_DIR)
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR CMAKE_INSTALL_LIBDIR PELLANDO_LIBRARY_DIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/PellandoConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/PellandoConfig.cmake ${PROJECT_BINARY_DIR}/PellandoConfigVersion.cmake
   DESTINATION ${config_dir})
 
-# pkg-config pellando: the same, with paths relative to the .pc file's folder.
+# pkg-config pellando (the plug-in's header) and pellando-tools (the tool
+# library), with paths relative to the .pc file's folder.
 file(RELATIVE_PATH pc_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" pc_prefix "${pc_prefix}")
 file(RELATIVE_PATH pc_includedir ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
 file(RELATIVE_PATH pc_library_dir ${CMAKE_INSTALL_PREFIX} ${library_full_dir})
 configure_file(cmake/pellando.pc.in ${PROJECT_BINARY_DIR}/pellando.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/pellando.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH pc_libdir ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_LIBDIR})
+configure_file(cmake/pellando-tools.pc.in ${PROJECT_BINARY_DIR}/pellando-tools.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/pellando.pc ${PROJECT_BINARY_DIR}/pellando-tools.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

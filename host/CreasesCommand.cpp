@@ -1,23 +1,23 @@
-// pellando creases: the crease transfer of GetCreases, with a report, a dry
-// run, --strict, --force and a preview picture.
+// pellando creases: the crease transfer of the tool layer (tools/CreaseTool.h),
+// whose rules decide what may be written, with a report and a preview
+// picture.
 //
-// Nothing it writes may take the place of a file it reads: the preview is
-// compared with the mesh and the scene, and the scene with the mesh, by file
-// identity before anything is written. The preview is written in full before
-// the scene is replaced, and takes its own place only after the scene did;
-// so a preview that cannot be written stops the run with the scene untouched.
+// The preview is the program's own: it may not take an input's place (it is
+// compared with the mesh and the scene by file identity before anything is
+// written), it is written in full before the scene is replaced, and it takes
+// its own place only after the scene did; so a preview that cannot be
+// written stops the run with the scene untouched.
 #include <cstdio>
 
 #include "Commands.h"
 #include "CreaseReportText.h"
-#include "FileIdentity.h"
 #include "PreviewMesh.h"
-#include "Reasons.h"
 #include "SvgPreview.h"
 #include "Text.h"
-#include "leanOBJ/CreaseTransfer.h"
 #include "main/ExportGuard.h"
 #include "textio/FileReplacer.h"
+#include "tools/FileIdentity.h"
+#include "tools/Reasons.h"
 
 namespace cli {
 
@@ -27,130 +27,130 @@ namespace {
 // few enough to keep the picture of millions of faces small.
 constexpr std::size_t kPreviewMeshEdges = 60000;
 
-std::vector<LegendLine> Legend(const CreaseRun& run, const PreviewMesh& mesh) {
-    const creases::CreaseReport& r = run.report;
-    std::string title = std::string(BaseName(run.meshPath)) + " into " + std::string(BaseName(run.scenePath));
+const char kPreviewUnwritable[] = "preview-unwritable";
+
+std::vector<LegendLine> Legend(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome,
+                               const PreviewMesh& mesh) {
+    const creases::CreaseReport& r = outcome.report;
+    std::string title = std::string(BaseName(options.meshPath)) + " into " + std::string(BaseName(options.scenePath));
     if (!r.meshNode.empty()) title += ", mesh node " + r.meshNode;
-    if (run.dryRun) title += " (dry run: the scene was left untouched)";
-    std::string grouping = std::to_string(r.groupCount) + (run.smoothingGroups ? " smoothing groups" : " groups") +
+    if (options.dryRun) title += " (dry run: the scene was left untouched)";
+    std::string grouping = std::to_string(r.groupCount) + (options.smoothingGroups ? " smoothing groups" : " groups") +
                            "; " + std::to_string(mesh.vertices()) + " vertices, " + std::to_string(mesh.faces) +
                            " faces";
-    std::string meshEdges = mesh.sampled ? "mesh edges: those of an even sample of its faces (" +
-                                               std::to_string(mesh.edges.size()) + ")"
-                                         : "mesh edges: all " + std::to_string(mesh.edges.size());
-    const std::size_t dropped = r.creaseEdges - r.written;
+    std::string meshEdges =
+        mesh.sampled ? "mesh edges: those of an even sample of its faces (" + std::to_string(mesh.edges.size()) + ")"
+                     : "mesh edges: all " + std::to_string(mesh.edges.size());
     return {
         {LegendLine::Key::None, title},
         {LegendLine::Key::None, grouping},
-        {LegendLine::Key::Written, Plural(r.written, "crease edge", "crease edges") +
-                                       (run.dryRun ? " in the scene's edge list (a real run writes them)"
-                                                   : " written into the scene")},
-        {LegendLine::Key::Dropped, Plural(dropped, "crease edge", "crease edges") +
-                                       " not in the scene's edge list (dropped)"},
+        {LegendLine::Key::Written,
+         Plural(r.written, "crease edge", "crease edges") +
+             (options.dryRun ? " in the scene's edge list (a real run writes them)" : " written into the scene")},
+        {LegendLine::Key::Dropped,
+         Plural(outcome.dropped(), "crease edge", "crease edges") + " not in the scene's edge list (dropped)"},
         {LegendLine::Key::Mesh, meshEdges},
     };
 }
 
+std::string CannotWritePreview(const std::string& path, const textio::FileReplacer& preview) {
+    return "the preview " + ValidText(path) + " cannot be written" +
+           (preview.error() != 0 ? " (" + tools::SystemWords(preview.error()) + ")" : std::string());
+}
+
 // The picture, into its replacement (not yet committed).
-bool DrawPreview(CreaseRun& run, textio::FileReplacer& preview) {
+bool DrawPreview(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome, const std::string& path,
+                 textio::FileReplacer& preview, std::string& problem) {
     bool drawn = Guarded([&] {
-        PreviewMesh mesh;
-        if (!ReadPreviewMesh(run.meshPath.c_str(), kPreviewMeshEdges, static_cast<std::size_t>(run.report.meshVertices),
-                             mesh))
-            return -1.0f;
-        return WriteSvgPreview(preview, mesh, run.report.writtenEdges, run.report.droppedEdges, Legend(run, mesh))
-                   ? 0.0f
-                   : -1.0f;
-    }) == 0;
-    if (!drawn) {
-        run.previewProblem = "the preview " + ValidText(run.previewPath) + " cannot be written" +
-                             (preview.error() != 0 ? " (" + SystemWords(preview.error()) + ")" : std::string());
-    }
+                     PreviewMesh mesh;
+                     if (!ReadPreviewMesh(options.meshPath.c_str(), kPreviewMeshEdges,
+                                          static_cast<std::size_t>(outcome.report.meshVertices), mesh))
+                         return -1.0f;
+                     return WriteSvgPreview(preview, mesh, outcome.report.writtenEdges, outcome.report.droppedEdges,
+                                            Legend(options, outcome, mesh))
+                                ? 0.0f
+                                : -1.0f;
+                 }) == 0;
+    if (!drawn) problem = CannotWritePreview(path, preview);
     return drawn;
 }
 
-// Whether what the transfer found may be written, by the program's rules;
-// sets the refusal when not.
-bool MayWrite(CreaseRun& run) {
-    if (VertexCountsDiffer(run.report) && !run.force) run.refusal = Refusal::VertexCounts;
-    else if (run.strict && !CreaseWarnings(run.report, run).empty()) run.refusal = Refusal::Strict;
-    return !run.refused();
-}
-
-int Report(const CreaseRun& run, bool json) {
-    if (json) PrintCreaseJson(stdout, run);
-    else PrintCreaseReport(stdout, run);
+int Report(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome, const PreviewState& preview,
+           bool json) {
+    if (json)
+        PrintCreaseJson(stdout, options, outcome, preview);
+    else
+        PrintCreaseReport(stdout, options, outcome, preview);
     std::fflush(stdout);
-    for (const std::string& warning : run.warnings) std::fprintf(stderr, "pellando: warning: %s\n", warning.c_str());
-    const char* error = CreaseErrorCode(run);
-    if (error && (run.refused() || run.previewFailed || !run.transferred))
-        std::fprintf(stderr, "pellando creases: %s\n", CreaseErrorMessage(run).c_str());
-    return error ? 1 : 0;
+    for (const tools::Warning& warning : outcome.warnings)
+        std::fprintf(stderr, "pellando: warning: %s\n", warning.text.c_str());
+    // A failure of the transfer itself is told by the report's result.
+    if (!outcome.ok && (outcome.refused() || outcome.callerFailedAfter || !outcome.transferred))
+        std::fprintf(stderr, "pellando creases: %s\n", outcome.message.c_str());
+    return outcome.ok ? 0 : 1;
 }
 
 }  // namespace
 
 int RunCreases(const Arguments& arguments) {
-    CreaseRun run;
-    run.meshPath = arguments.paths[0];
-    run.scenePath = arguments.paths[1];
-    run.previewPath = arguments.value("--preview");
-    run.smoothingGroups = arguments.has("--smoothing-groups");
-    run.dryRun = arguments.has("--dry-run");
-    run.strict = arguments.has("--strict");
-    run.force = arguments.has("--force");
+    tools::CreaseOptions options;
+    options.meshPath = arguments.paths[0];
+    options.scenePath = arguments.paths[1];
+    options.smoothingGroups = arguments.has("--smoothing-groups");
+    options.dryRun = arguments.has("--dry-run");
+    options.strict = arguments.has("--strict");
+    options.force = arguments.has("--force");
+    options.meshNamed = arguments.has("--mesh");
+    options.meshName = arguments.value("--mesh");
+    if (arguments.has("--value")) options.value = arguments.value("--value");
+    options.keep = arguments.has("--keep");
+    PreviewState preview;
+    preview.path = arguments.value("--preview");
+    options.listEdges = !preview.path.empty();
     const bool json = arguments.has("--json");
 
-    // Outputs never take an input's place, whatever their spelling.
-    if (SameFile(run.scenePath, run.meshPath)) {
-        std::fprintf(stderr, "pellando creases: the scene is the mesh itself; name the mesh's Maya scene\n");
+    tools::CreaseOutcome outcome;
+    if (!tools::PrepareCreases(options, outcome)) {
+        if (!tools::IsUsageError(outcome.code)) return Report(options, outcome, preview, json);
+        std::fprintf(stderr, "pellando creases: %s\n", outcome.message.c_str());
+        if (outcome.error == "invalid-value") std::fprintf(stderr, "(pellando help creases explains --value)\n");
+        if (!outcome.candidates.empty())
+            std::fprintf(stderr, "(pellando meshes %s lists them with their crease edges)\n",
+                         ValidText(options.scenePath).c_str());
         return 2;
     }
-    textio::FileReplacer preview;
-    if (!run.previewPath.empty()) {
-        if (run.previewPath == run.meshPath || run.previewPath == run.scenePath ||
-            SameFile(run.previewPath, run.meshPath) || SameFile(run.previewPath, run.scenePath)) {
+    textio::FileReplacer replacer;
+    if (!preview.path.empty()) {
+        // Nothing written may take an input's place, whatever its spelling.
+        if (preview.path == options.meshPath || preview.path == options.scenePath ||
+            tools::SameFile(preview.path, options.meshPath) || tools::SameFile(preview.path, options.scenePath)) {
             std::fprintf(stderr,
                          "pellando creases: the preview would replace the mesh or the scene; choose another file\n");
             return 2;
         }
-        // Its folder and its file are tried before anything else is done.
-        if (!preview.open(run.previewPath.c_str())) {
-            run.previewProblem = "the preview " + ValidText(run.previewPath) + " cannot be written" +
-                                 (preview.error() != 0 ? " (" + SystemWords(preview.error()) + ")" : std::string());
-            return Report(run, json);
+        // Its folder and its file are tried before the scene is.
+        if (!replacer.open(preview.path.c_str())) {
+            tools::CallerFailedBefore(options, outcome, kPreviewUnwritable, CannotWritePreview(preview.path, replacer));
+            return Report(options, outcome, preview, json);
         }
     }
 
-    creases::CreaseRequest request;
-    request.meshPath = run.meshPath;
-    request.scenePath = run.scenePath;
-    request.groupChar = run.smoothingGroups ? 's' : 'g';
-    request.dryRun = run.dryRun;
-    request.listEdges = !run.previewPath.empty();
-    // Asked between reading the scene and replacing it.
-    request.proceed = [&run, &preview](const creases::CreaseReport&) {
-        if (!MayWrite(run)) return false;
-        if (!run.previewPath.empty() && !DrawPreview(run, preview)) run.refusal = Refusal::Preview;
-        return !run.refused();
+    tools::CallerOutput drawing;
+    drawing.errorCode = kPreviewUnwritable;
+    drawing.ready = [&](const tools::CreaseOutcome& now, std::string& problem) {
+        return DrawPreview(options, now, preview.path, replacer, problem);
     };
-    run.transferred = true;
-    run.result = Guarded([&] { return creases::TransferCreases(request, &run.report); });
-    if (run.result == PELLANDO_FAILED && run.report.creaseEdges == 0) run.meshError = ReadErrorOf(run.meshPath);
-    // A dry run is not asked: the same rules, once it has read the scene.
-    if (run.dryRun && run.result > 0 && MayWrite(run) && !run.previewPath.empty() && !DrawPreview(run, preview))
-        run.refusal = Refusal::Preview;
-    run.warnings = CreaseWarnings(run.report, run);
+    tools::TransferCreases(options, outcome, preview.path.empty() ? nullptr : &drawing);
 
-    if (!run.previewPath.empty() && run.result > 0 && !run.refused()) {
-        run.previewWritten = preview.commit();
-        if (!run.previewWritten) {
-            run.previewFailed = true;
-            run.previewProblem = CannotWrite("the preview " + ValidText(run.previewPath), preview.failure(),
-                                             preview.error(), preview.inPlace());
+    if (!preview.path.empty() && outcome.transferred && outcome.result > 0 && !outcome.refused()) {
+        preview.written = replacer.commit();
+        if (!preview.written) {
+            tools::CallerFailedAfter(options, outcome, kPreviewUnwritable,
+                                     tools::CannotWrite("the preview " + ValidText(preview.path), replacer.failure(),
+                                                        replacer.error(), replacer.inPlace()));
         }
     }
-    return Report(run, json);
+    return Report(options, outcome, preview, json);
 }
 
 }  // namespace cli

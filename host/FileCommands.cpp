@@ -1,5 +1,6 @@
-// The subcommands beside the crease transfer: the two OBJ rewrites, the
-// folder services and the version, each through the library's own code.
+// The subcommands beside the crease transfer: the two OBJ rewrites (through
+// the tool layer, tools/RewriteTools.h), the folder services and the
+// version, each through the library's own code.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,14 +11,14 @@
 #include <sys/stat.h>
 
 #include "Commands.h"
-#include "FileIdentity.h"
 #include "FileOps/FileOps.h"
-#include "Reasons.h"
 #include "Text.h"
-#include "leanOBJ/RewriteCounts.h"
 #include "main/ExportGuard.h"
 #include "main/ResultMeanings.h"
 #include "pellando.h"
+#include "pellando_tools.h"
+#include "tools/Reasons.h"
+#include "tools/RewriteTools.h"
 
 namespace cli {
 
@@ -59,7 +60,7 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names, int&
 }
 
 std::string WithReason(const std::string& words, int error) {
-    return error != 0 ? words + " (" + SystemWords(error) + ")" : words;
+    return error != 0 ? words + " (" + tools::SystemWords(error) + ")" : words;
 }
 
 bool IsFolder(const std::string& path) {
@@ -102,37 +103,18 @@ int RunSmoothToGroups(const Arguments& arguments) {
     const std::string& input = arguments.paths[0];
     const bool inPlace = arguments.paths.size() == 1;
     const std::string& output = inPlace ? input : arguments.paths[1];
-    if (!inPlace && SameFile(input, output)) {
-        std::fprintf(stderr,
-                     "pellando smooth-to-groups: %s is %s itself (the same file); give %s alone to rewrite it "
-                     "in place\n",
-                     ValidText(output).c_str(), ValidText(input).c_str(), ValidText(input).c_str());
+    tools::SmoothOutcome outcome;
+    tools::SmoothToGroups(input, inPlace ? nullptr : &output, arguments.has("--force"), tools::OptionNames(), outcome);
+    if (outcome.usage) {
+        std::fprintf(stderr, "pellando smooth-to-groups: %s\n", outcome.message.c_str());
         return 2;
     }
-    const bool force = arguments.has("--force");
-    rewrites::SmoothCounts counts;
-    bool nothingToConvert = false;
-    // Asked between reading the input and replacing the output.
-    counts.proceed = [&](const rewrites::SmoothCounts& read) {
-        nothingToConvert = read.groupsMade == 0;
-        return !nothingToConvert || force;
-    };
-    float result = Guarded([&] { return rewrites::SmoothToGroups(input.c_str(), output.c_str(), &counts); });
-    const rewrites::FileErrors& errors = counts.errors;
-    if (result == PELLANDO_FAILED) {
-        std::string words = errors.readFailed ? CannotRead(ValidText(input), errors.readError)
-                                              : results::MeaningOf("SmoothtoGroupOBJ", result);
-        return Failure(result, words + "; nothing was written");
+    if (outcome.code == PELLANDO_TOOLS_REFUSED) {
+        for (const tools::Warning& warning : outcome.warnings) Warning(warning.text);
+        return Refusal("smooth-to-groups", outcome.message);
     }
-    if (result != PELLANDO_OK)
-        return Failure(result, CannotWrite(ValidText(output), errors.writeFailure, errors.writeError, errors.inPlace));
-    if (nothingToConvert) {
-        Warning(ValidText(input) + " has no smoothing group lines (\"s\"): there is nothing to turn into groups, and " +
-                Plural(counts.groupsCommented, "group line", "group lines") + (force ? " became" : " would become") +
-                " comments");
-        if (counts.stopped)
-            return Refusal("smooth-to-groups", "nothing was written (--force writes all the same)");
-    }
+    if (!outcome.ok) return Failure(outcome.exportResult, outcome.message);
+    const rewrites::SmoothCounts& counts = outcome.counts;
     Line("written", ValidText(output) + (inPlace ? " (in place)" : " (from " + ValidText(input) + ")"));
     Line("groups", Plural(counts.groupsMade, "smoothing group line", "smoothing group lines") + " (\"s\") became " +
                        (counts.groupsMade == 1 ? "a group line" : "group lines") + " (\"g\")");
@@ -142,44 +124,22 @@ int RunSmoothToGroups(const Arguments& arguments) {
     Line("references", Plural(counts.referencesCut, "face or line statement", "face and line statements") +
                            " lost the texture and normal references (\"/\" parts) into the dropped lines");
     Line("kept", Plural(counts.linesKept, "line", "lines") + " copied unchanged");
-    if (errors.inPlace) Warning("the folder of " + ValidText(output) + " cannot be written: it was rewritten in place");
+    for (const tools::Warning& warning : outcome.warnings) Warning(warning.text);
     return 0;
 }
 
 int RunSwapVertices(const Arguments& arguments) {
+    tools::SwapOutcome outcome;
+    tools::SwapVertices(arguments.paths[0], arguments.paths[1], outcome);
+    if (!outcome.ok) return Failure(outcome.exportResult, outcome.message);
     const std::string source = ValidText(arguments.paths[0]), target = ValidText(arguments.paths[1]);
-    rewrites::SwapCounts counts;
-    bool swapped = Guarded([&] {
-        return rewrites::SwapVertexLines(arguments.paths[0].c_str(), arguments.paths[1].c_str(), &counts) ? 0.0f : -1.0f;
-    }) == 0;
-    if (!swapped) {
-        std::string why;
-        if (counts.source.readFailed)
-            why = CannotRead(source, counts.source.readError);
-        else if (counts.sourceVertices == 0)
-            why = source + " holds no vertex line";
-        else if (counts.target.readFailed)
-            why = CannotRead(target, counts.target.readError);
-        else if (counts.target.writeFailure != textio::WriteFailure::None)
-            return Failure(PELLANDO_FAILED, CannotWrite(target, counts.target.writeFailure, counts.target.writeError,
-                                                        counts.target.inPlace));
-        else if (counts.targetVertices > counts.sourceVertices)
-            why = target + " has more vertex lines than the " + std::to_string(counts.sourceVertices) + " of " + source;
-        else if (counts.targetVertices < counts.sourceVertices)
-            why = target + " has " + Plural(counts.targetVertices, "vertex line", "vertex lines") + ", " + source +
-                  " " + std::to_string(counts.sourceVertices);
-        else if (counts.linesKept == 0)
-            why = target + " holds nothing but vertex lines and comments";
-        else
-            why = target + " cannot be read or written";
-        return Failure(PELLANDO_FAILED, "nothing was changed: " + why);
-    }
+    const rewrites::SwapCounts& counts = outcome.counts;
     Line("written", target);
     Line("vertices", Plural(counts.sourceVertices, "vertex position", "vertex positions") + " of " + source +
                          " in place of " + target + "'s");
     Line("kept", Plural(counts.linesKept, "other line", "other lines") + " of " + target);
     Line("dropped", Plural(counts.commentsDropped, "comment line", "comment lines"));
-    if (counts.target.inPlace) Warning("the folder of " + target + " cannot be written: it was rewritten in place");
+    for (const tools::Warning& warning : outcome.warnings) Warning(warning.text);
     return 0;
 }
 

@@ -36,45 +36,74 @@ const char kExitStatus[] =
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> table = {
         {"creases",
-         "MESH.obj SCENE.ma [--smoothing-groups] [--dry-run] [--strict] [--force] [--json] [--preview FILE.svg]",
+         "MESH.obj SCENE.ma [--smoothing-groups] [--mesh NAME] [--value V] [--keep] [--dry-run] [--strict]\n"
+         "                [--force] [--json] [--preview FILE.svg]",
          "turn the edges where a mesh's groups meet into the creases of a Maya scene, and report",
          "Finds the edges where the groups of MESH.obj meet, and its open border (the crease\n"
-         "edges), looks them up in the edge list of the last mesh in SCENE.ma and rewrites that\n"
-         "mesh's edge crease statement to list them; every other line of the scene stays.\n"
+         "edges), looks them up in the edge list of a mesh node of SCENE.ma (by default the one\n"
+         "GetCreases writes into: that of the scene's last edge list) and rewrites that mesh's\n"
+         "edge crease statement to list them; every other line of the scene stays.\n"
          "Then reports what it found: the grouping and the number of groups, the crease edges\n"
          "found and how many the scene's edge list holds (written) or lacks (dropped), the\n"
-         "scene's mesh node with its vertex and edge counts beside the mesh's vertex count, and\n"
-         "where the statement went (the line it replaced, or the line it follows).\n"
+         "scene's mesh node with its vertex and edge counts beside the mesh's vertex count,\n"
+         "where the statement went (the line it replaced, or the line it follows), and what the\n"
+         "old statement held.\n"
          "\n"
          "  --smoothing-groups  group the faces by their smoothing groups (\"s\" lines), not by\n"
          "                      their groups (\"g\" lines)\n"
+         "  --mesh NAME         write into the mesh node NAME: its name (pCubeShape1), its\n"
+         "                      parent's (pCube1, where that names one visible mesh) or\n"
+         "                      PARENT|NAME; pellando meshes SCENE.ma lists them\n"
+         "  --value V           the crease value of every crease edge written: a non-negative\n"
+         "                      decimal number such as 2 or 2.5 (default 1000, as GetCreases)\n"
+         "  --keep              keep the node's old crease edges with their values (a new crease\n"
+         "                      edge wins on an edge both have); otherwise they are replaced\n"
          "  --dry-run           report, but leave the scene untouched (no file is written or\n"
          "                      created for it; whether it could be written is not tested)\n"
          "  --strict            a warning is a failure: exit status 1, and nothing is written\n"
          "  --force             write even when the mesh's vertex count differs from the scene\n"
-         "                      mesh's (otherwise refused: they are not the same mesh)\n"
+         "                      mesh's, or the scene mesh is an intermediate object (otherwise\n"
+         "                      refused: not the same mesh, or probably not the one meant)\n"
          "  --json              the report as one JSON object, for scripts\n"
          "  --preview FILE.svg  draw the mesh from the front, the side and the top, its edges\n"
          "                      thin and light, the crease edges written bold in orange and\n"
          "                      those the scene lacks in blue (written also with --dry-run)\n"
          "\n"
          "Refused (exit status 1, nothing written): a mesh whose vertex count differs from the\n"
-         "scene mesh's, unless --force; a preview that is the mesh or the scene (by file, not by\n"
-         "spelling), or that cannot be written.\n"
+         "scene mesh's, unless --force; a scene mesh that is an intermediate object (\".io\" yes,\n"
+         "a deformer's original such as pCubeShape1Orig, hidden in Maya), unless --force or\n"
+         "--mesh names it by its own name; a preview that cannot be written.\n"
+         "Usage errors (exit status 2): a preview that is the mesh or the scene, or a scene that\n"
+         "is the mesh (by file, not by spelling); a --mesh NAME that names no mesh node or\n"
+         "several (the candidates are listed); a --value that is no such number.\n"
          "Warnings, on standard error: crease edges that the scene's edge list lacks (the mesh\n"
          "and the scene may not belong together, or one of them was triangulated or edited),\n"
-         "a vertex count that differs (with --force), and a scene rewritten in place because\n"
-         "its folder cannot be written (a copy over the old content, not a replacement in one\n"
-         "step). --strict refuses each of them.\n"
+         "a vertex count that differs or an intermediate object (with --force), and a scene\n"
+         "rewritten in place because its folder cannot be written (a copy over the old content,\n"
+         "not a replacement in one step). --strict refuses each of them.\n"
          "The result is the one the host gets from GetCreases: the number of groups, or a\n"
          "negative failure code.\n"
          "\n"
          "Example:\n"
-         "  pellando creases head.obj head.ma --smoothing-groups --dry-run --preview head.svg\n",
+         "  pellando creases head.obj head.ma --smoothing-groups --dry-run --preview head.svg\n"
+         "  pellando creases head.obj head.ma --mesh headShape --value 2.5 --keep\n",
          2, 2,
-         {{"--smoothing-groups", nullptr}, {"--dry-run", nullptr}, {"--strict", nullptr}, {"--force", nullptr},
-          {"--json", nullptr}, {"--preview", "FILE.svg"}},
+         {{"--smoothing-groups", nullptr}, {"--mesh", "NAME"}, {"--value", "V"}, {"--keep", nullptr},
+          {"--dry-run", nullptr}, {"--strict", nullptr}, {"--force", nullptr}, {"--json", nullptr},
+          {"--preview", "FILE.svg"}},
          RunCreases},
+        {"meshes", "SCENE.ma [--json]", "list a Maya scene's mesh nodes, to choose one for creases --mesh",
+         "Lists the mesh nodes of SCENE.ma in file order: the line of each, its name and parent,\n"
+         "its vertex and edge counts (\"-\" where the scene states none), its crease edges now\n"
+         "set (how many have a value other than 0, and their values), whether it is an\n"
+         "intermediate object (\".io\" yes: a deformer's original, hidden in Maya), and which one\n"
+         "GetCreases (and pellando creases without --mesh) writes into. Only reads the scene.\n"
+         "\n"
+         "  --json  the list as one JSON object, for scripts\n"
+         "\n"
+         "Example:\n"
+         "  pellando meshes head.ma\n",
+         1, 1, {{"--json", nullptr}}, RunMeshes},
         {"smooth-to-groups", "IN.obj [OUT.obj] [--force]", "turn an OBJ file's smoothing groups into groups",
          "Writes OUT.obj (IN.obj itself when OUT.obj is not given): a header line, then the\n"
          "lines of IN.obj with each smoothing group (\"s\" line) made a group (\"g\" line), each\n"

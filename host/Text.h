@@ -1,19 +1,17 @@
-// Text for people and for file formats: counts in words, and paths and
-// names, which are bytes, made fit for JSON and XML.
+// Paths and names, which are bytes, made fit for JSON and XML; counts and
+// text for people come from the tool layer (tools/Words.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "tools/Words.h"
+
 namespace cli {
 
-// "1 edge", "2 edges".
-std::string Plural(std::uint64_t n, const char* one, const char* many);
-
-// The text as UTF-8: valid sequences kept, every other byte (and control
-// characters but tab, LF and CR) replaced by U+FFFD.
-std::string ValidText(std::string_view bytes);
+using tools::Plural;
+using tools::ValidText;
 
 // A JSON string literal, quotes included, from which the bytes can be had
 // back: valid UTF-8 as it is (", \ and control characters escaped), and each

@@ -3,7 +3,8 @@
 # package (find_package(Pellando), the target Pellando::Pellando and
 # Pellando_LIBRARY) and through pkg-config: the tree is installed into a
 # temporary prefix and tests/host-project is built against it, both ways, and
-# run.
+# run. A tool finds the tool library the same two ways (Pellando::Tools,
+# pkg-config pellando-tools): tests/tools-c is built and run.
 # usage: check_host_project.sh BUILD VERSION
 set -eu
 build=$1 version=$2
@@ -35,4 +36,28 @@ export PKG_CONFIG_PATH="${pc%/*}"
 cc $(pkg-config --cflags pellando) -DPELLANDO_LIBRARY_FILE="\"$(pkg-config --variable=library pellando)\"" \
   -o "$work/pkg-config-host" "$here/host-project/host.c" -ldl || fail "the host does not build with pkg-config's flags"
 "$work/pkg-config-host" || fail "the host built with pkg-config does not load the library"
+# A tool: find_package's Pellando::Tools, then pkg-config pellando-tools. Each
+# runs in a folder of its own.
+cmake -S "$here/tools-c" -B "$work/cmake-tool" -DCMAKE_PREFIX_PATH="$work/prefix" \
+  -DPELLANDO_WANTED="$version" >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log"; fail "find_package(Pellando) for a tool failed"; }
+cmake --build "$work/cmake-tool" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "the tool does not build"; }
+mkdir "$work/run-cmake" "$work/run-pkg-config"
+(cd "$work/run-cmake" && "$work/cmake-tool/tools_test") || fail "the tool built with find_package fails"
+[ "$(pkg-config --modversion pellando-tools)" = "$version" ] ||
+  fail "pkg-config says version $(pkg-config --modversion pellando-tools) for pellando-tools"
+cc -std=c99 $(pkg-config --cflags pellando-tools) -DPELLANDO_EXPECTED_VERSION="\"$version\"" \
+  -o "$work/pkg-config-tool" "$here/tools-c/tools_test.c" $(pkg-config --libs pellando-tools) \
+  -Wl,-rpath,"$(pkg-config --variable=libdir pellando-tools)" || fail "the tool does not build with pkg-config's flags"
+(cd "$work/run-pkg-config" && "$work/pkg-config-tool") || fail "the tool built with pkg-config fails"
+
+# The README's example of a tool in C, built as it says and run on the examples.
+awk '/^```c$/ { block = ""; inside = 1; next } /^```$/ { if (inside && block ~ /pellando_transfer_creases/) printf "%s", block; inside = 0; next }
+  inside { block = block $0 "\n" }' "$here/../README.md" >"$work/readme-tool.c"
+[ -s "$work/readme-tool.c" ] || fail "the README has no C example of the tool library"
+cc $(pkg-config --cflags pellando-tools) -o "$work/readme-tool" "$work/readme-tool.c" $(pkg-config --libs pellando-tools) \
+  -Wl,-rpath,"$(pkg-config --variable=libdir pellando-tools)" || fail "the README's C example does not build"
+cp "$here/../examples/cube.obj" "$here/../examples/cube-deformed.ma" "$work/"
+said=$("$work/readme-tool" "$work/cube.obj" "$work/cube-deformed.ma" pCube1) || fail "the README's C example fails: $said"
+[ "$said" = "10 crease edges written into pCubeShape1" ] || fail "the README's C example says: $said"
 echo "ok"

@@ -18,6 +18,12 @@
 #   --python DIR          also import the Python package from DIR (relative
 #                         to the tree's top) with this machine's Python, and
 #                         have it call the library
+#   --tools PATH LINK DEF the tool library, the file a tool links (on
+#                         Windows its import library, else itself), both
+#                         relative to the tree's top, and its export list
+#   --tools-c "CC FLAGS..." also build tests/tools-c (the C API from C)
+#                         against the tree's header and tool library with
+#                         this compiler and these flags, and run it
 #   --windows OBJDUMP DEF FORMAT
 #                         Windows programs: paths handed to them become
 #                         Z:\..., and the tree's .dll and .exe files get the
@@ -31,6 +37,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 
 build= archive= program= library= files= examples= version= answer= python= objdump= def= format=
+tools= tools_link= tools_def= tools_c=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -42,6 +49,8 @@ while [ $# -gt 0 ]; do
     --version) version=$2; shift 2 ;;
     --answer) answer=$2; shift 2 ;;
     --python) python=$2; shift 2 ;;
+    --tools) tools=$2 tools_link=$3 tools_def=$4; shift 4 ;;
+    --tools-c) tools_c=$2; shift 2 ;;
     --windows) objdump=$2 def=$3 format=$4; shift 4 ;;
     --) shift; break ;;
     *) break ;;
@@ -78,7 +87,7 @@ else
     { cat "$work/install.log"; fail "cmake --install failed"; }
   top=$work/prefix
 fi
-for file in "$program" "$library" $files; do
+for file in "$program" "$library" ${tools:+"$tools" "$tools_link"} $files; do
   [ -f "$top/$file" ] || fail "the tree has no $file"
 done
 
@@ -87,7 +96,9 @@ if [ -n "$objdump" ]; then
   # runtime needed on the user's machine; the library's exports as listed.
   checked=
   while IFS= read -r binary; do
-    if [ "$binary" = "$top/$library" ]; then exports=$def; else exports=-; fi
+    exports=-
+    [ "$binary" = "$top/$library" ] && exports=$def
+    [ -n "$tools" ] && [ "$binary" = "$top/$tools" ] && exports=$tools_def
     sh "$here/check_windows_dll.sh" "$objdump" "$binary" "$exports" "$format" >"$work/static.log" ||
       { cat "$work/static.log"; exit 1; }
     checked="$checked ${binary#"$top/"}"
@@ -139,6 +150,27 @@ if [ -n "$python" ]; then
     fail "the Python package of the tree cannot load the library: $answered"
   [ "$(head -n 1 <<<"$answered")" -ef "$top/$library" ] && [ "$(sed -n 2p <<<"$answered")" = "$version" ] &&
     [ "$(tail -n 1 <<<"$answered")" = "$answer" ] || fail "the Python package of the tree answers: $answered"
+fi
+if [ -n "$tools_c" ]; then
+  # A C tool built against the tree's header and tool library, as a tool
+  # developer builds one, run where the tree's programs run.
+  mkdir "$work/tools-c"
+  if [ -n "$objdump" ]; then
+    linked=("$top/$tools_link")
+    runner_tools=(env WINEPATH="$(native "$top/${tools%/*}")" "${runner[@]}")
+    exe=tools_test.exe
+  else
+    linked=("$top/$tools_link" "-Wl,-rpath,$top/${tools%/*}")
+    runner_tools=("${runner[@]}")
+    exe=tools_test
+  fi
+  # shellcheck disable=SC2086
+  $tools_c -std=c99 -I"$top/include" -DPELLANDO_EXPECTED_VERSION="\"$version\"" -o "$work/tools-c/$exe" \
+    "$here/tools-c/tools_test.c" "${linked[@]}" >"$work/tools-c.log" 2>&1 ||
+    { cat "$work/tools-c.log"; fail "tests/tools-c does not build against the tree"; }
+  (cd "$work/tools-c" && "${runner_tools[@]}" "./$exe") >"$work/tools-c.log" 2>&1 ||
+    { cat "$work/tools-c.log"; fail "tests/tools-c fails against the tree's tool library"; }
+  grep -Eq '^[0-9]+ passed, 0 failed' "$work/tools-c.log" || { cat "$work/tools-c.log"; fail "tests/tools-c said no verdict"; }
 fi
 if [ -n "$archive" ]; then
   echo "ok: $archive"

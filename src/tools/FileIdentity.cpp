@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace cli {
+namespace tools {
 
 namespace {
 
@@ -49,4 +49,4 @@ bool SameFile(const std::string& a, const std::string& b) {
     return second.known && first.volume == second.volume && first.file == second.file;
 }
 
-}  // namespace cli
+}  // namespace tools

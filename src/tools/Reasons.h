@@ -1,11 +1,12 @@
-// Why a file cannot be read or written, in words for people.
+// Why a file cannot be read or written, in words for people and in short
+// codes for scripts.
 #pragma once
 
 #include <string>
 
 #include "textio/FileReplacer.h"
 
-namespace cli {
+namespace tools {
 
 // The system's words for an error number ("No such file or directory");
 // "" for 0.
@@ -25,8 +26,14 @@ std::string CannotRead(const std::string& role, int error);
 // left as it was". `inPlace`: the content was being copied over it.
 std::string CannotWrite(const std::string& role, textio::WriteFailure failure, int error, bool inPlace);
 
+// The short code of a replacement's failure, for scripts: "ROLE-changed"
+// (another program changed it meanwhile), "no-room" (in place, too little
+// room on its disk), "interrupted", else "ROLE-unwritable"; ROLE being
+// "scene", "output", "target".
+std::string WriteFailureCode(const std::string& role, textio::WriteFailure failure);
+
 // The error number of reading the file at `path` whole, as the library reads
 // it: -1 when it reads to its end; 0 when a 0x1A byte would cut it short.
 int ReadErrorOf(const std::string& path);
 
-}  // namespace cli
+}  // namespace tools

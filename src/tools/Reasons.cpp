@@ -5,7 +5,7 @@
 
 #include "textio/TextReader.h"
 
-namespace cli {
+namespace tools {
 
 std::string SystemWords(int error) { return error == 0 ? std::string() : std::string(std::strerror(error)); }
 
@@ -31,14 +31,22 @@ std::string CannotWrite(const std::string& role, textio::WriteFailure failure, i
         return role + " cannot be written: its disk has no room for the new content" + why + kept;
     case WriteFailure::Interrupted: return role + " was not written: interrupted" + kept;
     case WriteFailure::Replace:
-        if (inPlace)
-            return role + " cannot be written in place" + why + "; it may hold part of the new content";
+        if (inPlace) return role + " cannot be written in place" + why + "; it may hold part of the new content";
         return role + " cannot be replaced" + why + kept;
     case WriteFailure::Open:
     case WriteFailure::Write:
     case WriteFailure::None: break;
     }
     return role + " cannot be written" + why + kept;
+}
+
+std::string WriteFailureCode(const std::string& role, textio::WriteFailure failure) {
+    switch (failure) {
+    case textio::WriteFailure::Changed: return role + "-changed";
+    case textio::WriteFailure::NoRoom: return "no-room";
+    case textio::WriteFailure::Interrupted: return "interrupted";
+    default: return role + "-unwritable";
+    }
 }
 
 int ReadErrorOf(const std::string& path) {
@@ -50,4 +58,4 @@ int ReadErrorOf(const std::string& path) {
     return reader.failed() ? reader.error() : -1;
 }
 
-}  // namespace cli
+}  // namespace tools

@@ -1,0 +1,353 @@
+/*
+ * pellando_tools.h - the C interface of Pellando for tools and pipelines.
+ *
+ * The library: libpellando.so (Linux), pellando.dll (Windows, with the
+ * import library libpellando.dll.a for MinGW), libpellando.dylib (macOS).
+ * It is built from the same code as the plug-in library (pellando.h) and as
+ * the pellando program, whose subcommands run exactly these functions: the
+ * crease transfer with its report and its safety rules, the list of a
+ * scene's meshes, and the two OBJ rewrites with their counts. It is not a
+ * plug-in: Orvex loads libPellandoDLL03.dll / PellandoDLL, not this library,
+ * and this library has none of the plug-in exports.
+ *
+ * Link it as any C library: with CMake, find_package(Pellando) and
+ * target_link_libraries(tool PRIVATE Pellando::Tools); with pkg-config,
+ * pkg-config --cflags --libs pellando-tools.
+ *
+ * Paths. NUL-terminated byte strings in the platform's file-name encoding,
+ * handed to the C runtime unchanged (no conversion, no normalisation). Files
+ * are read and written by the platform's text rules, as the plug-in library
+ * reads and writes them (see pellando.h, "Text files").
+ *
+ * Results. Every function that does work answers an int: 0 or (the crease
+ * transfer) the mesh's group count on success, a negative code of enum
+ * PellandoToolsResult on failure. The codes -1 to -16 mean what they mean
+ * for the plug-in exports; the others are this library's own.
+ * pellando_error_text() gives each code in words.
+ *
+ * Reports. A function that fills a report allocates it and hands it over in
+ * *report; the caller frees it with the matching pellando_free_* function,
+ * once, from any thread. Every pointer in a report points into the report
+ * and lives as long as it does. A report is made on success and on failure
+ * alike (its error and message say why); only when memory runs out, or a
+ * path is NULL, is *report set to NULL. Pass report = NULL when
+ * no report is wanted: the work is the same. Text in a report (messages,
+ * names from a scene, crease values) is valid UTF-8: a byte that is not
+ * becomes U+FFFD there; the paths in a report are the caller's bytes as
+ * given. When memory runs out for the report alone, after the work was
+ * done, the function answers what it did and *report is NULL. Later API
+ * levels may add fields at the end of a report
+ * struct; a caller compiled against this header reads the fields it knows.
+ *
+ * Safety. The same as the plug-in exports' (pellando.h, "Safety"): a file
+ * is replaced only by a complete new version, flushed to disk, in one step;
+ * on every failure and every refusal it is left exactly as it was. On top
+ * of that, the rules of the pellando program: a crease transfer whose mesh
+ * and scene mesh state different vertex counts, or whose scene mesh is an
+ * intermediate object, is refused unless forced; a rewrite whose output is
+ * one of its inputs under another name is refused. The library installs no
+ * signal handler and prints nothing. No exception crosses this interface:
+ * running out of memory answers PELLANDO_TOOLS_NO_MEMORY, with nothing
+ * written.
+ *
+ * Threads. Every function may be called from several threads at once, as
+ * long as no file that one call writes is read or written by another call
+ * running at the same time (several calls may read the same input). Calls
+ * share no state; a report belongs to its caller. The POSIX build may read
+ * TMPDIR during a rewrite: do not change the environment from another thread
+ * while a call runs. A crease transfer on large files uses one thread of its
+ * own beside the caller's, which ends before the call returns.
+ */
+#ifndef PELLANDO_TOOLS_H
+#define PELLANDO_TOOLS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The interface's level: 1 for this header. pellando_tools_api_level()
+ * answers the level of the library loaded; a library of a higher level has
+ * everything of the lower ones. */
+#define PELLANDO_TOOLS_API_LEVEL 1
+
+/* The answers. -1 to -16 as the plug-in exports answer them (pellando.h). */
+enum PellandoToolsResult {
+    PELLANDO_TOOLS_OK = 0,                 /* done (the crease transfer answers the group count instead) */
+    PELLANDO_TOOLS_FAILED = -1,            /* an input cannot be opened or read; swap: the two files do not fit
+                                              (the report's error says which) */
+    PELLANDO_TOOLS_NULL_POINTER = -2,      /* a path (or a needed pointer) is NULL; nothing was opened */
+    PELLANDO_TOOLS_CANNOT_WRITE = -3,      /* the output cannot be written, or another program changed it
+                                              meanwhile; it was left as it was */
+    PELLANDO_TOOLS_NO_CREASE_EDGES = -4,   /* the mesh has no group boundary; the scene was not touched */
+    PELLANDO_TOOLS_NO_EDGE_LIST = -5,      /* the scene (its mesh node) has no edge list and no crease statement */
+    PELLANDO_TOOLS_TOO_MANY_GROUPS = -16,  /* the mesh has more than 8191 distinct group lines */
+    PELLANDO_TOOLS_REFUSED = -20,          /* a safety rule refused the write: nothing was written (the report's
+                                              error names the rule; force allows all but strict) */
+    PELLANDO_TOOLS_INVALID_ARGUMENT = -21, /* an option is not valid (a crease value, an options size, flags) */
+    PELLANDO_TOOLS_NO_SUCH_MESH = -22,     /* the mesh name names no mesh node of the scene, or several */
+    PELLANDO_TOOLS_OUTPUT_IS_INPUT = -23,  /* an output is one of the inputs (the same file, however spelt) */
+    PELLANDO_TOOLS_NO_MEMORY = -24         /* memory ran out; nothing was written */
+};
+
+/* A warning: something the caller should know about a run that did (or
+ * would do) what was asked. */
+typedef struct PellandoWarning {
+    /* A short code for programs:
+     *   "creases-dropped"      crease edges that the scene mesh's edge list lacks (they cannot
+     *                          become creases there: the files may not belong together);
+     *   "vertex-counts-differ" the mesh and the scene mesh state different vertex counts (forced);
+     *   "intermediate-mesh"    the scene mesh is an intermediate object (forced);
+     *   "in-place"             the output's folder cannot be written: it is copied over in place,
+     *                          not replaced in one step;
+     *   "no-smoothing-groups"  smooth-to-groups: the input has no smoothing group lines (forced). */
+    const char* code;
+    const char* text; /* the same in words, as the pellando program prints it */
+} PellandoWarning;
+
+/* A mesh node of a Maya ASCII scene ("createNode mesh ..."). */
+typedef struct PellandoSceneMesh {
+    const char* name;                 /* its -n name, e.g. "pCubeShape1" */
+    const char* parent;               /* its -p parent (a transform), "" when none */
+    uint64_t line;                    /* the line of its createNode, counted from 1 */
+    int64_t vertices;                 /* its stated vertex count (setAttr -s N ".vt..."); -1 when unstated */
+    int64_t edges;                    /* its stated edge count; -1 when it has no edge list */
+    uint64_t creased;                 /* edges its crease statement gives a value other than 0 */
+    const char* const* crease_values; /* the distinct values of those, in the order they first come */
+    size_t crease_value_count;
+    int intermediate;                 /* 1: an intermediate object (setAttr ".io" yes; a deformer's
+                                         original, hidden in Maya) */
+    int addressed;                    /* 1: the mesh node GetCreases writes into (at most one) */
+} PellandoSceneMesh;
+
+/* The mesh nodes of a scene, by pellando_list_meshes. */
+typedef struct PellandoMeshList {
+    int result;                       /* what pellando_list_meshes answered */
+    const char* error;                /* NULL on success; else "scene-unreadable" */
+    const char* message;              /* NULL on success; else why, in words */
+    const PellandoSceneMesh* meshes;  /* in file order */
+    size_t count;
+} PellandoMeshList;
+
+/*
+ * pellando_list_meshes: the mesh nodes of the Maya ASCII scene at
+ * scene_path, in file order, with what a person needs to choose the one a
+ * crease transfer writes into. Only reads the scene.
+ *   scene_path  the scene;
+ *   list        receives the list (free it with pellando_free_mesh_list);
+ *               may be NULL.
+ * Results: 0; -1 the scene cannot be opened or read; -2 scene_path is NULL;
+ * -24 no memory.
+ */
+int pellando_list_meshes(const char* scene_path, PellandoMeshList** list);
+void pellando_free_mesh_list(PellandoMeshList* list);
+
+/* The options of a crease transfer. Call pellando_crease_options_init()
+ * first: it sets size (the struct's size as this header has it, which lets
+ * later levels add fields) and every option to its default. */
+typedef struct PellandoCreaseOptions {
+    size_t size;          /* set by pellando_crease_options_init; bytes beyond the fields the
+                             library knows must be 0 */
+    int smoothing_groups; /* 1: faces are grouped by smoothing group lines ("s"); 0: by group lines ("g") */
+    int dry_run;          /* 1: read and report only; no file is written or created */
+    int strict;           /* 1: every warning refuses the write */
+    int force;            /* 1: write although the vertex counts differ or the scene mesh is an
+                             intermediate object (both then warnings) */
+    int keep;             /* 1: keep the mesh node's existing crease edges with their values (a new
+                             crease edge wins on an edge both have) */
+    const char* mesh_name;/* NULL: the mesh GetCreases writes into (that of the scene's last edge
+                             list). Else the mesh node to write into: its name ("pCubeShape1"), its
+                             parent's name where that names one mesh ("pCube1"; where it names a
+                             visible mesh and intermediate ones, the visible one), or
+                             "parent|name"; a leading "|" is ignored. Naming an intermediate object
+                             by its own name writes into it without force. */
+    const char* value;    /* NULL: "1000", as GetCreases writes. Else the crease value written for
+                             every crease edge: a non-negative decimal number, digits with
+                             optionally a point and digits ("2", "2.5") */
+} PellandoCreaseOptions;
+
+void pellando_crease_options_init(PellandoCreaseOptions* options);
+
+/* What a crease transfer found and did: the fields of the pellando
+ * program's JSON report (pellando creases --json; all but "preview", the
+ * program's own picture, and with the warnings' codes beside their texts),
+ * with -1 (numbers) or NULL (texts) where that has null. */
+typedef struct PellandoCreaseReport {
+    int result;                   /* what pellando_transfer_creases answered */
+    int ok;                       /* 1: the run did what was asked (a dry run included) */
+    const char* error;            /* NULL when ok; else a short code: "mesh-unreadable",
+                                     "scene-unreadable", "scene-unwritable", "scene-changed",
+                                     "no-room", "interrupted", "no-crease-edges", "no-edge-list",
+                                     "not-a-scene", "too-many-groups", "vertex-counts-differ",
+                                     "intermediate-mesh", "strict", "invalid-value", "no-such-mesh",
+                                     "ambiguous-mesh", "scene-is-mesh", "no-memory", "failed" */
+    const char* message;          /* NULL when ok; else what happened, in words */
+    int transferred;              /* 1: the transfer ran (0: stopped before, by an invalid option,
+                                     a mesh name, or a scene that cannot be read for its meshes) */
+    int64_t export_result;        /* what GetCreases answers for the same files (when transferred):
+                                     the group count or its failure code */
+    const char* meaning;          /* export_result in words; NULL when not transferred */
+    const char* mesh;             /* the paths, as given */
+    const char* scene;
+    const char* grouping;         /* "groups" or "smoothing groups" */
+    int64_t groups;               /* the mesh: its distinct group lines, */
+    int64_t mesh_vertices;        /* its vertex lines, */
+    int64_t crease_edges;         /* its crease edges (-1 each when it was not read) */
+    int scene_read;               /* 1: the scene was read */
+    const char* scene_mesh_node;  /* the scene mesh written into: its name, */
+    const char* scene_mesh_parent;/* its parent, */
+    int scene_mesh_intermediate;  /* whether it is an intermediate object, */
+    int64_t scene_vertices;       /* its stated vertex count, */
+    int64_t scene_edges;          /* its edges */
+    int64_t written;              /* crease edges its edge list holds, */
+    int64_t dropped;              /* and lacks */
+    const char* statement;        /* "replaced" (the old crease statement) or "inserted" (after the edge
+                                     list, where it had none); NULL: no place */
+    int64_t first_line;           /* the old statement's lines, from 1 (inserted: the line it follows) */
+    int64_t last_line;
+    int64_t old_edges;            /* the count the old statement announced */
+    int64_t old_pairs;            /* the (edge, value) pairs it listed, */
+    int64_t old_creased;          /* of them those whose value is not 0, */
+    const char* const* old_values;/* and their distinct values, in the order they first come */
+    size_t old_value_count;
+    int64_t kept;                 /* with keep: old pairs written again */
+    int64_t statement_pairs;      /* the pairs the new statement lists */
+    const char* mesh_name;        /* the options as they were taken: the mesh name asked (NULL: none), */
+    const char* value;            /* the crease value, */
+    int keep;
+    int dry_run;
+    int strict;
+    int force;
+    int scene_changed;            /* 1: the scene was rewritten */
+    int in_place;                 /* 1: its folder cannot be written: copied over in place */
+    const PellandoWarning* warnings;
+    size_t warning_count;
+    const PellandoSceneMesh* candidates; /* no-such-mesh, ambiguous-mesh: the meshes the name may
+                                            have meant (ambiguous: those it names; else all) */
+    size_t candidate_count;
+} PellandoCreaseReport;
+
+/*
+ * pellando_transfer_creases: GetCreases with options and a report. Finds the
+ * edges where the mesh's groups (or smoothing groups) meet, and its open
+ * border, looks them up in the edge list of the scene's mesh node and writes
+ * them into that node's crease statement; every other line of the scene
+ * stays.
+ *   mesh_path   the OBJ mesh, only read;
+ *   scene_path  the Maya ASCII scene, rewritten (not in a dry run);
+ *   options     NULL for the defaults, else initialised by
+ *               pellando_crease_options_init; only read;
+ *   report      receives the report (free it with
+ *               pellando_free_crease_report); may be NULL.
+ * Refused (PELLANDO_TOOLS_REFUSED, nothing written): a mesh whose vertex
+ * count differs from the scene mesh's; a scene mesh that is an intermediate
+ * object, unless mesh_name named it by its own name; both unless force;
+ * with strict, any warning. Refused before anything is read: a scene that
+ * is the mesh (PELLANDO_TOOLS_OUTPUT_IS_INPUT).
+ * Results: the group count (1 to 8191): done (a dry run: would be done);
+ * -1 the mesh or the scene cannot be opened or read; -2 a path is NULL;
+ * -3 the scene cannot be written, or another program changed it meanwhile;
+ * -4, -5, -16 as GetCreases; -20 refused; -21 an invalid option (a crease
+ * value, options->size); -22 mesh_name names no mesh node, or several;
+ * -23 the scene is the mesh; -24 no memory.
+ */
+int pellando_transfer_creases(const char* mesh_path, const char* scene_path, const PellandoCreaseOptions* options,
+                              PellandoCreaseReport** report);
+void pellando_free_crease_report(PellandoCreaseReport* report);
+
+/* What an OBJ rewrite changed. */
+typedef struct PellandoSmoothReport {
+    int result;                 /* what pellando_smooth_to_groups answered */
+    int ok;
+    const char* error;          /* NULL when ok; else "input-unreadable", "output-unwritable",
+                                   "output-changed", "no-room", "interrupted", "no-smoothing-groups",
+                                   "output-is-input", "no-memory", "failed" */
+    const char* message;
+    int written;                /* 1: the output was written */
+    int in_place;               /* 1: the output's folder cannot be written: copied over in place */
+    uint64_t groups_made;       /* "s" lines made "g" lines */
+    uint64_t groups_commented;  /* "g" lines made comments */
+    uint64_t lines_dropped;     /* "v" lines that are no vertex position ("vt", "vn", ...) */
+    uint64_t references_cut;    /* "f" and "l" lines whose "/" parts were cut */
+    uint64_t lines_kept;        /* other lines, copied unchanged */
+    const PellandoWarning* warnings;
+    size_t warning_count;
+} PellandoSmoothReport;
+
+/* Flags of pellando_smooth_to_groups. */
+#define PELLANDO_SMOOTH_FORCE 1u /* write although the input has no smoothing group lines */
+
+/*
+ * pellando_smooth_to_groups: SmoothtoGroupOBJ with a report: the smoothing
+ * groups of an OBJ file become its groups, its old groups comments, its
+ * texture and normal lists and the references into them go (see pellando.h).
+ *   input_path   the OBJ file to read;
+ *   output_path  the OBJ file to write; NULL to rewrite the input in place;
+ *   flags        0, or PELLANDO_SMOOTH_FORCE;
+ *   report       receives the report (pellando_free_smooth_report); may be NULL.
+ * Refused (PELLANDO_TOOLS_REFUSED, "no-smoothing-groups"): an input without
+ * smoothing group lines, unless PELLANDO_SMOOTH_FORCE: there is nothing to
+ * convert, and its groups would become comments.
+ * Results: 0 written; -1 the input cannot be opened or read; -2 input_path
+ * is NULL; -3 the output cannot be written; -20 refused; -21 unknown flags;
+ * -23 output_path names the input under another name (pass NULL to rewrite
+ * it in place); -24 no memory.
+ */
+int pellando_smooth_to_groups(const char* input_path, const char* output_path, unsigned flags,
+                              PellandoSmoothReport** report);
+void pellando_free_smooth_report(PellandoSmoothReport* report);
+
+typedef struct PellandoSwapReport {
+    int result;                 /* what pellando_swap_vertices answered */
+    int ok;
+    const char* error;          /* NULL when ok; else "source-unreadable", "no-source-vertices",
+                                   "target-unreadable", "target-unwritable", "target-changed",
+                                   "no-room", "interrupted", "vertex-counts-differ",
+                                   "nothing-else-in-target", "no-memory", "failed" */
+    const char* message;
+    int written;                /* 1: the target was rewritten */
+    int in_place;               /* 1: the target's folder cannot be written: copied over in place */
+    uint64_t source_vertices;   /* vertex lines of the source */
+    uint64_t target_vertices;   /* of the target, as far as it was read (it stops beyond the source's) */
+    uint64_t lines_kept;        /* target lines kept after the vertex lines */
+    uint64_t comments_dropped;  /* target comment lines */
+    const PellandoWarning* warnings;
+    size_t warning_count;
+} PellandoSwapReport;
+
+/*
+ * pellando_swap_vertices: SwapVertices with a report: the target gets the
+ * source's vertex lines in place of its own; its other lines stay, its
+ * comments go. Source and target may be the same file.
+ *   source_path  the OBJ file whose vertex lines are taken, only read;
+ *   target_path  the OBJ file rewritten;
+ *   flags        0 (no flag yet);
+ *   report       receives the report (pellando_free_swap_report); may be NULL.
+ * Results: 0 written; -1 nothing was changed: a file cannot be opened or
+ * read, or the two do not fit (the source has no vertex line, the counts
+ * differ, the target has nothing but vertex lines and comments); -2 a path
+ * is NULL; -3 the target cannot be written; -21 unknown flags; -24 no memory.
+ */
+int pellando_swap_vertices(const char* source_path, const char* target_path, unsigned flags,
+                           PellandoSwapReport** report);
+void pellando_free_swap_report(PellandoSwapReport* report);
+
+/* Every result code in words ("the output cannot be written; it was left as
+ * it was"). A count above 0 is a success; an unknown code has words that say
+ * so. The text is static: never freed, the same for the whole process. */
+const char* pellando_error_text(int result);
+
+/* The release of the library ("1.1.0"), static text. */
+const char* pellando_tools_version(void);
+
+/* The interface level of the library (PELLANDO_TOOLS_API_LEVEL of the header
+ * it was built with). */
+int pellando_tools_api_level(void);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* PELLANDO_TOOLS_H */

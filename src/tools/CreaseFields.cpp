@@ -1,0 +1,62 @@
+#include "CreaseFields.h"
+
+namespace tools {
+
+CreaseFields FieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome) {
+    using Placement = creases::CreaseReport::Placement;
+    const creases::CreaseReport& r = outcome.report;
+    const bool meshRead = outcome.transferred && outcome.meshRead();
+    const bool placed = r.sceneRead && r.placement != Placement::None;
+    const bool replaced = placed && r.placement == Placement::Replaced;
+    const auto count = [](auto n) { return std::optional<std::int64_t>(static_cast<std::int64_t>(n)); };
+    CreaseFields f;
+    f.ok = outcome.ok;
+    if (!outcome.ok) {
+        f.error = outcome.error;
+        f.message = outcome.message;
+    }
+    if (outcome.transferred) {
+        f.result = static_cast<std::int64_t>(outcome.result);
+        f.meaning = outcome.meaning;
+    }
+    f.grouping = options.smoothingGroups ? "smoothing groups" : "groups";
+    if (meshRead) {
+        f.groups = count(r.groupCount);
+        f.meshVertices = count(r.meshVertices);
+        f.creaseEdges = count(r.creaseEdges);
+    }
+    f.sceneRead = r.sceneRead;
+    if (placed) {
+        if (!r.meshNode.empty()) {
+            f.sceneMeshNode = r.meshNode;
+            f.sceneMeshParent = r.meshParent;
+            f.sceneMeshIntermediate = r.intermediate;
+        }
+        if (r.sceneVertices >= 0) f.sceneVertices = count(r.sceneVertices);
+        f.sceneEdges = count(r.sceneEdges);
+        f.written = count(r.written);
+        f.dropped = count(outcome.dropped());
+        f.statement = replaced ? "replaced" : "inserted";
+        f.firstLine = count(r.firstLine);
+        f.lastLine = count(r.lastLine);
+        if (r.oldEdges >= 0) f.oldEdges = count(r.oldEdges);
+        f.kept = count(r.kept);
+        f.statementPairs = count(r.statementPairs);
+    }
+    if (replaced) {
+        f.oldPairs = count(r.oldPairs);
+        f.oldCreased = count(r.oldCreased);
+        f.oldValues = r.oldValues;
+    }
+    if (options.meshNamed) f.meshName = options.meshName;
+    f.value = options.value;
+    f.keep = options.keep;
+    f.dryRun = options.dryRun;
+    f.strict = options.strict;
+    f.force = options.force;
+    f.sceneChanged = outcome.sceneChanged(options);
+    f.inPlace = r.inPlace;
+    return f;
+}
+
+}  // namespace tools

@@ -1,0 +1,39 @@
+// The mesh node a crease transfer writes into, chosen by a person's name for
+// it, and the list of a scene's meshes that the choice is made from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "leanOBJ/SceneMeshes.h"
+
+namespace tools {
+
+// A scene's mesh nodes, or why they cannot be had.
+struct MeshListing {
+    int code = 0;                // PELLANDO_TOOLS_OK, or PELLANDO_TOOLS_FAILED: the scene cannot be read
+    std::string error, message;  // "scene-unreadable" and why, on failure
+    std::vector<creases::SceneMesh> meshes;
+};
+
+void ListMeshes(const std::string& scenePath, MeshListing& listing);
+
+struct MeshChoice {
+    bool found = false;
+    creases::SceneMesh mesh;                     // the one found
+    bool ownName = false;                        // found by its own name, not only by its parent's
+    bool ambiguous = false;                      // the name names several meshes: the candidates
+    std::vector<creases::SceneMesh> candidates;  // not found: those it names, or (none) every mesh
+};
+
+// The mesh that `name` names (see creases::FindSceneMesh). A parent's name
+// that names one visible mesh and intermediate ones beside it (Maya's
+// "pCube1" over "pCubeShape1" and "pCubeShape1Orig") names the visible one,
+// as selecting the transform in Maya shows it.
+MeshChoice ChooseMesh(const std::vector<creases::SceneMesh>& meshes, const std::string& name);
+
+// "\"pCubeShape1\" under \"pCube1\", 8 vertices, intermediate", for a list
+// of candidates.
+std::string DescribeMesh(const creases::SceneMesh& mesh);
+
+}  // namespace tools

@@ -1,0 +1,42 @@
+// The two OBJ rewrites as tools offer them: their counts, the rules of the
+// pellando program (an output that is the input under another name; an
+// input with nothing to convert), warnings and the verdict. The program
+// prints it; the C API hands it out (pellando_tools.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ToolWords.h"
+#include "leanOBJ/RewriteCounts.h"
+
+namespace tools {
+
+struct RewriteVerdict {
+    int code = 0;            // what the C API answers: PELLANDO_TOOLS_OK or a failure code
+    float exportResult = 0;  // what the export answers for the same files (0, -1, -3)
+    bool ok = false;
+    bool usage = false;   // the caller must change the command (an output that is an input)
+    std::string error;    // a short code for scripts; "" when ok
+    std::string message;  // what happened, in words; "" when ok
+    std::vector<Warning> warnings;
+    bool written = false;  // the output was replaced
+};
+
+struct SmoothOutcome : RewriteVerdict {
+    rewrites::SmoothCounts counts;
+};
+
+// SmoothtoGroupOBJ from `input` into `output` (null for `input` itself, in
+// place). An input without smoothing group lines is refused unless `force`.
+void SmoothToGroups(const std::string& input, const std::string* output, bool force, const OptionNames& names,
+                    SmoothOutcome& outcome);
+
+struct SwapOutcome : RewriteVerdict {
+    rewrites::SwapCounts counts;
+};
+
+// SwapVertices: `source`'s vertex lines into `target`.
+void SwapVertices(const std::string& source, const std::string& target, SwapOutcome& outcome);
+
+}  // namespace tools

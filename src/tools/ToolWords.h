@@ -1,0 +1,26 @@
+// What every tool's verdict carries beside its counts: warnings with their
+// codes, and the names of the options its messages tell the caller to use.
+#pragma once
+
+#include <string>
+
+namespace tools {
+
+struct Warning {
+    std::string code;  // "creases-dropped", "vertex-counts-differ", "intermediate-mesh", "in-place", ...
+    std::string text;
+};
+
+// How the caller spells its options in messages that tell how to change
+// the outcome: the program's flags, or the C API's field names.
+struct OptionNames {
+    const char* force = "--force";
+    const char* strict = "--strict";
+    const char* mesh = "--mesh NAME";
+    const char* smoothingGroups = "--smoothing-groups";
+    // How to rewrite a file in place, where an output names the input; null
+    // for the program's "give IN.obj alone".
+    const char* inPlace = nullptr;
+};
+
+}  // namespace tools

@@ -1,0 +1,408 @@
+/* The C API of the tool library as a C tool uses it: transfers creases on
+ * small scenes written here and checks the reports, that a dry run and a
+ * refusal leave the scene byte for byte, the mesh list, the rewrites'
+ * counts and the error texts. Runs in the current folder (its files are
+ * removed at the end) and ends with "N passed, N failed"; exit status 1 on
+ * any failure. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <pellando_tools.h>
+
+#ifndef PELLANDO_EXPECTED_VERSION
+#error "PELLANDO_EXPECTED_VERSION: the release the library must answer"
+#endif
+
+static int passed, failed;
+
+#define CHECK(condition)                                                      \
+    do {                                                                      \
+        if (condition) {                                                      \
+            ++passed;                                                         \
+        } else {                                                              \
+            ++failed;                                                         \
+            fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #condition); \
+        }                                                                     \
+    } while (0)
+
+#define CHECK_TEXT(text, expected) CHECK((text) != NULL && strcmp((text), (expected)) == 0)
+
+/* Two quads side by side, one group each: 6 vertices, 7 crease edges (every
+ * edge: the groups meet at 1-4, the rest is the open border). */
+static const char kMesh[] =
+    "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nv 1 1 0\nv 2 1 0\n"
+    "g left\nf 1 2 5 4\ng right\nf 2 3 6 5\n";
+
+/* The same mesh with one vertex more. */
+static const char kMeshMoreVertices[] =
+    "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nv 1 1 0\nv 2 1 0\nv 3 3 3\n"
+    "g left\nf 1 2 5 4\ng right\nf 2 3 6 5\n";
+
+/* Its scene as Maya writes it when a deformer is on it: the visible mesh
+ * (with an eighth edge, a diagonal, and old creases 1.9 and 0 and 3), and its
+ * hidden original written after it, whose edge list is the last one. */
+#define MESH_NODE(name, extra, creases)                                                   \
+    "createNode mesh -n \"" name "\" -p \"grid\";\n"                                       \
+    "\tsetAttr -k off \".v\";\n" extra                                                     \
+    "\tsetAttr -s 6 \".vt[0:5]\"  0 0 0 1 0 0 2 0 0 0 1 0 1 1 0 2 1 0;\n"                  \
+    "\tsetAttr -s 8 \".ed[0:7]\"  0 1 0 1 2 0 4 1 0 3 0 0 2 5 0 4 5 0 3 4 0 0 5 0;\n"     \
+    "\tsetAttr -s 2 -ch 8 \".fc[0:1]\" -type \"polyFaces\" \n\t\tf 4 0 2 -6 3\n\t\tf 4 1 4 -6 -3;\n" creases \
+    "\tsetAttr \".cvd\" -type \"dataPolyComponent\" Index_Data Vertex 0 ;\n"
+
+static const char kScene[] =
+    "//Maya ASCII 2024 scene\n//Name: grid.ma\nrequires maya \"2024\";\n"
+    "createNode transform -n \"grid\";\n"
+    MESH_NODE("gridShape", "",
+              "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 3 \n\t\t0 1.9 \n\t\t6 0 \n\t\t7 3 ;\n")
+    MESH_NODE("gridShapeOrig", "\tsetAttr \".io\" yes;\n",
+              "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;\n")
+    "createNode lightLinker -s -n \"lightLinker1\";\n"
+    "// End of grid.ma\n";
+
+static const char kSmoothObj[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\ng a\ns 1\nf 1/1 2/1 3/1\ns 2\nf 3 2 1\n";
+static const char kGroupsObj[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\n";
+
+/* The files this program makes, removed at the start and at the end. */
+static const char* const kFiles[] = {"mesh.obj", "more.obj", "scene.ma", "smooth.obj", "smooth-out.obj",
+                                     "groups.obj", "groups-out.obj", "swap-target.obj", "missing.obj"};
+
+static void WriteFile(const char* path, const char* bytes) {
+    FILE* file = fopen(path, "wb");
+    if (!file || fwrite(bytes, 1, strlen(bytes), file) != strlen(bytes) || fclose(file) != 0) {
+        fprintf(stderr, "cannot write %s\n", path);
+        exit(2);
+    }
+}
+
+/* The file's bytes, NUL-terminated (NULL when it cannot be read); free them. */
+static char* ReadFile(const char* path) {
+    FILE* file = fopen(path, "rb");
+    if (!file) return NULL;
+    size_t size = 0, room = 4096;
+    char* bytes = malloc(room);
+    size_t n;
+    while (bytes && (n = fread(bytes + size, 1, room - size - 1, file)) > 0) {
+        size += n;
+        if (room - size < 2) bytes = realloc(bytes, room *= 2);
+    }
+    fclose(file);
+    if (bytes) bytes[size] = '\0';
+    return bytes;
+}
+
+static int Exists(const char* path) {
+    FILE* file = fopen(path, "rb");
+    if (file) fclose(file);
+    return file != NULL;
+}
+
+static int SameAs(const char* path, const char* expected) {
+    char* bytes = ReadFile(path);
+    int same = bytes && strcmp(bytes, expected) == 0;
+    free(bytes);
+    return same;
+}
+
+static int FileHolds(const char* path, const char* text) {
+    char* bytes = ReadFile(path);
+    int holds = bytes && strstr(bytes, text) != NULL;
+    free(bytes);
+    return holds;
+}
+
+static int HasWarning(const PellandoWarning* warnings, size_t count, const char* code) {
+    for (size_t i = 0; i < count; ++i)
+        if (strcmp(warnings[i].code, code) == 0 && warnings[i].text && *warnings[i].text) return 1;
+    return 0;
+}
+
+static void VersionAndErrorTexts(void) {
+    CHECK(pellando_tools_api_level() == PELLANDO_TOOLS_API_LEVEL);
+    CHECK_TEXT(pellando_tools_version(), PELLANDO_EXPECTED_VERSION);
+    const int codes[] = {PELLANDO_TOOLS_OK, PELLANDO_TOOLS_FAILED, PELLANDO_TOOLS_NULL_POINTER,
+                         PELLANDO_TOOLS_CANNOT_WRITE, PELLANDO_TOOLS_NO_CREASE_EDGES, PELLANDO_TOOLS_NO_EDGE_LIST,
+                         PELLANDO_TOOLS_TOO_MANY_GROUPS, PELLANDO_TOOLS_REFUSED, PELLANDO_TOOLS_INVALID_ARGUMENT,
+                         PELLANDO_TOOLS_NO_SUCH_MESH, PELLANDO_TOOLS_OUTPUT_IS_INPUT, PELLANDO_TOOLS_NO_MEMORY, 3};
+    const char* unknown = pellando_error_text(-99);
+    CHECK(unknown != NULL && *unknown);
+    for (size_t i = 0; i < sizeof codes / sizeof codes[0]; ++i) {
+        const char* text = pellando_error_text(codes[i]);
+        CHECK(text != NULL && *text && strcmp(text, unknown) != 0);
+        for (size_t j = 0; j < i; ++j) CHECK(strcmp(text, pellando_error_text(codes[j])) != 0);
+    }
+}
+
+static void MeshList(void) {
+    PellandoMeshList* list = NULL;
+    CHECK(pellando_list_meshes("scene.ma", &list) == PELLANDO_TOOLS_OK);
+    CHECK(list != NULL && list->result == 0 && list->error == NULL && list->count == 2);
+    if (list && list->count == 2) {
+        const PellandoSceneMesh* shape = &list->meshes[0];
+        const PellandoSceneMesh* orig = &list->meshes[1];
+        CHECK_TEXT(shape->name, "gridShape");
+        CHECK_TEXT(shape->parent, "grid");
+        CHECK(shape->vertices == 6 && shape->edges == 8 && !shape->intermediate && !shape->addressed);
+        CHECK(shape->creased == 2 && shape->crease_value_count == 2);
+        if (shape->crease_value_count == 2) {
+            CHECK_TEXT(shape->crease_values[0], "1.9");
+            CHECK_TEXT(shape->crease_values[1], "3");
+        }
+        CHECK(shape->line == 5);
+        CHECK_TEXT(orig->name, "gridShapeOrig");
+        CHECK(orig->intermediate && orig->addressed && orig->creased == 0 && orig->line > shape->line);
+    }
+    pellando_free_mesh_list(list);
+
+    CHECK(pellando_list_meshes("missing.ma", &list) == PELLANDO_TOOLS_FAILED);
+    CHECK(list != NULL && list->count == 0);
+    if (list) {
+        CHECK_TEXT(list->error, "scene-unreadable");
+        CHECK(list->message && strstr(list->message, "cannot be opened or read"));
+    }
+    pellando_free_mesh_list(list);
+    CHECK(pellando_list_meshes(NULL, &list) == PELLANDO_TOOLS_NULL_POINTER && list == NULL);
+    CHECK(pellando_list_meshes("scene.ma", NULL) == PELLANDO_TOOLS_OK);
+}
+
+static PellandoCreaseOptions Options(const char* meshName, int dryRun) {
+    PellandoCreaseOptions options;
+    pellando_crease_options_init(&options);
+    options.mesh_name = meshName;
+    options.dry_run = dryRun;
+    return options;
+}
+
+/* Runs a transfer and checks the scene was left byte for byte when `kept`. */
+static int Transfer(const char* mesh, const PellandoCreaseOptions* options, PellandoCreaseReport** report,
+                    int leftAsItWas) {
+    int result = pellando_transfer_creases(mesh, "scene.ma", options, report);
+    if (leftAsItWas) CHECK(SameAs("scene.ma", kScene));
+    CHECK(*report != NULL && (*report)->result == result);
+    return result;
+}
+
+static void CreaseTransfers(void) {
+    PellandoCreaseReport* report = NULL;
+
+    /* Without a name, GetCreases's mesh: the hidden original. Refused. */
+    CHECK(Transfer("mesh.obj", NULL, &report, 1) == PELLANDO_TOOLS_REFUSED);
+    if (report) {
+        CHECK(!report->ok && !report->scene_changed && report->transferred && report->export_result == 2);
+        CHECK_TEXT(report->error, "intermediate-mesh");
+        CHECK(report->message && strstr(report->message, "\"gridShape\"") && strstr(report->message, "mesh_name"));
+        CHECK_TEXT(report->scene_mesh_node, "gridShapeOrig");
+        CHECK(report->scene_mesh_intermediate);
+    }
+    pellando_free_crease_report(report);
+
+    /* The parent's name: the visible mesh. A dry run reports what a real one does. */
+    PellandoCreaseOptions options = Options("grid", 1);
+    CHECK(Transfer("mesh.obj", &options, &report, 1) == 2);
+    if (report) {
+        CHECK(report->ok && report->error == NULL && report->message == NULL && report->warning_count == 0);
+        CHECK_TEXT(report->scene_mesh_node, "gridShape");
+        CHECK_TEXT(report->scene_mesh_parent, "grid");
+        CHECK_TEXT(report->mesh_name, "grid");
+        CHECK_TEXT(report->value, "1000");
+        CHECK_TEXT(report->grouping, "groups");
+        CHECK_TEXT(report->scene, "scene.ma");
+        CHECK(report->groups == 2 && report->mesh_vertices == 6 && report->crease_edges == 7);
+        CHECK(report->scene_vertices == 6 && report->scene_edges == 8 && report->written == 7 && report->dropped == 0);
+        CHECK_TEXT(report->statement, "replaced");
+        CHECK(report->first_line == 12 && report->last_line == 15 && report->old_edges == 3);
+        CHECK(report->old_pairs == 3 && report->old_creased == 2 && report->old_value_count == 3);
+        if (report->old_value_count == 3) {
+            CHECK_TEXT(report->old_values[0], "1.9");
+            CHECK_TEXT(report->old_values[1], "0");
+            CHECK_TEXT(report->old_values[2], "3");
+        }
+        CHECK(report->statement_pairs == 7 && report->kept == 0);
+        CHECK(report->dry_run && !report->scene_changed && !report->scene_mesh_intermediate);
+        CHECK(report->meaning && *report->meaning);
+    }
+    pellando_free_crease_report(report);
+
+    /* No report asked for: the same answer. */
+    CHECK(pellando_transfer_creases("mesh.obj", "scene.ma", &options, NULL) == 2);
+
+    /* The crease value chosen and the old creases kept: the diagonal's 3 stays. */
+    options = Options("gridShape", 0);
+    options.value = "2.5";
+    options.keep = 1;
+    CHECK(Transfer("mesh.obj", &options, &report, 0) == 2);
+    if (report) {
+        CHECK(report->ok && report->scene_changed && report->kept == 1 && report->statement_pairs == 8);
+        CHECK_TEXT(report->value, "2.5");
+    }
+    pellando_free_crease_report(report);
+    CHECK(FileHolds("scene.ma", " 0 2.5 1 2.5 2 2.5 3 2.5 4 2.5 5 2.5 6 2.5 7 3  ;"));
+    PellandoMeshList* list = NULL;
+    CHECK(pellando_list_meshes("scene.ma", &list) == 0 && list && list->count == 2);
+    if (list && list->count == 2) {
+        CHECK(list->meshes[0].creased == 8 && list->meshes[0].crease_value_count == 2);
+        CHECK(list->meshes[1].creased == 0);
+    }
+    pellando_free_mesh_list(list);
+    WriteFile("scene.ma", kScene);
+
+    /* The hidden original named by its own name: written without force. */
+    options = Options("gridShapeOrig", 1);
+    CHECK(Transfer("mesh.obj", &options, &report, 1) == 2);
+    if (report) CHECK(report->ok && report->scene_mesh_intermediate && report->warning_count == 0);
+    pellando_free_crease_report(report);
+
+    /* Vertex counts that differ: refused; forced, a warning; strict refuses the warning. */
+    options = Options("gridShape", 0);
+    CHECK(Transfer("more.obj", &options, &report, 1) == PELLANDO_TOOLS_REFUSED);
+    if (report) {
+        CHECK_TEXT(report->error, "vertex-counts-differ");
+        CHECK(report->message && strstr(report->message, "(force writes all the same)"));
+    }
+    pellando_free_crease_report(report);
+    options.force = 1;
+    options.dry_run = 1;
+    CHECK(Transfer("more.obj", &options, &report, 1) == 2);
+    if (report) CHECK(report->ok && HasWarning(report->warnings, report->warning_count, "vertex-counts-differ"));
+    pellando_free_crease_report(report);
+    options.dry_run = 0;
+    options.strict = 1;
+    CHECK(Transfer("more.obj", &options, &report, 1) == PELLANDO_TOOLS_REFUSED);
+    if (report) CHECK_TEXT(report->error, "strict");
+    pellando_free_crease_report(report);
+
+    /* Options that are not valid, names that name nothing: nothing is read or written. */
+    const char* values[] = {"1e3", "-1", ".5", "5.", "", "2,5"};
+    for (size_t i = 0; i < sizeof values / sizeof values[0]; ++i) {
+        options = Options("gridShape", 0);
+        options.value = values[i];
+        CHECK(Transfer("mesh.obj", &options, &report, 1) == PELLANDO_TOOLS_INVALID_ARGUMENT);
+        if (report) CHECK_TEXT(report->error, "invalid-value");
+        pellando_free_crease_report(report);
+    }
+    options = Options("nothing", 0);
+    CHECK(Transfer("mesh.obj", &options, &report, 1) == PELLANDO_TOOLS_NO_SUCH_MESH);
+    if (report) {
+        CHECK_TEXT(report->error, "no-such-mesh");
+        CHECK(!report->transferred && report->candidate_count == 2);
+        if (report->candidate_count == 2) {
+            CHECK_TEXT(report->candidates[1].name, "gridShapeOrig");
+            CHECK(report->candidates[1].intermediate && report->candidates[1].vertices == 6);
+        }
+    }
+    pellando_free_crease_report(report);
+    CHECK(pellando_transfer_creases("scene.ma", "./scene.ma", NULL, &report) == PELLANDO_TOOLS_OUTPUT_IS_INPUT);
+    if (report) CHECK_TEXT(report->error, "scene-is-mesh");
+    pellando_free_crease_report(report);
+    CHECK(SameAs("scene.ma", kScene));
+
+    /* An options struct from a later header: more bytes, all 0, are fine; others are not. */
+    struct {
+        PellandoCreaseOptions known;
+        int later;
+    } grown;
+    memset(&grown, 0, sizeof grown);
+    grown.known = Options("gridShape", 1);
+    grown.known.size = sizeof grown;
+    CHECK(Transfer("mesh.obj", &grown.known, &report, 1) == 2);
+    pellando_free_crease_report(report);
+    grown.later = 1;
+    CHECK(Transfer("mesh.obj", &grown.known, &report, 1) == PELLANDO_TOOLS_INVALID_ARGUMENT);
+    if (report) CHECK_TEXT(report->error, "invalid-options");
+    pellando_free_crease_report(report);
+    options = Options("gridShape", 1);
+    options.size = sizeof options / 2;
+    CHECK(Transfer("mesh.obj", &options, &report, 1) == PELLANDO_TOOLS_INVALID_ARGUMENT);
+    pellando_free_crease_report(report);
+
+    /* Failures: the export's codes, and why. */
+    options = Options("gridShape", 0);
+    CHECK(Transfer("missing.obj", &options, &report, 1) == PELLANDO_TOOLS_FAILED);
+    if (report) {
+        CHECK_TEXT(report->error, "mesh-unreadable");
+        CHECK(report->message && strstr(report->message, "the mesh cannot be opened or read ("));
+        CHECK(report->groups == -1 && report->scene_edges == -1 && report->statement == NULL);
+    }
+    pellando_free_crease_report(report);
+    report = (PellandoCreaseReport*)&report; /* must be reset */
+    CHECK(pellando_transfer_creases(NULL, "scene.ma", NULL, &report) == PELLANDO_TOOLS_NULL_POINTER && !report);
+    CHECK(pellando_transfer_creases("mesh.obj", NULL, NULL, &report) == PELLANDO_TOOLS_NULL_POINTER && !report);
+    CHECK(SameAs("scene.ma", kScene));
+}
+
+static void Rewrites(void) {
+    PellandoSmoothReport* smooth = NULL;
+    CHECK(pellando_smooth_to_groups("smooth.obj", "smooth-out.obj", 0, &smooth) == PELLANDO_TOOLS_OK);
+    if (smooth) {
+        CHECK(smooth->ok && smooth->written && smooth->result == 0 && smooth->error == NULL);
+        CHECK(smooth->groups_made == 2 && smooth->groups_commented == 1 && smooth->lines_dropped == 1);
+        CHECK(smooth->references_cut == 1 && smooth->lines_kept == 4);
+    }
+    pellando_free_smooth_report(smooth);
+    CHECK(FileHolds("smooth-out.obj", "g  2"));
+
+    /* Nothing to convert: refused unless forced, and nothing is made. */
+    CHECK(pellando_smooth_to_groups("groups.obj", "groups-out.obj", 0, &smooth) == PELLANDO_TOOLS_REFUSED);
+    if (smooth) {
+        CHECK_TEXT(smooth->error, "no-smoothing-groups");
+        CHECK(!smooth->written && HasWarning(smooth->warnings, smooth->warning_count, "no-smoothing-groups"));
+    }
+    pellando_free_smooth_report(smooth);
+    CHECK(!Exists("groups-out.obj"));
+    CHECK(pellando_smooth_to_groups("groups.obj", "groups-out.obj", PELLANDO_SMOOTH_FORCE, &smooth) == 0);
+    if (smooth) CHECK(smooth->written && HasWarning(smooth->warnings, smooth->warning_count, "no-smoothing-groups"));
+    pellando_free_smooth_report(smooth);
+    CHECK(Exists("groups-out.obj"));
+
+    /* The output may not be the input under another name; in place it is asked for by NULL. */
+    CHECK(pellando_smooth_to_groups("smooth.obj", "./smooth.obj", 0, &smooth) == PELLANDO_TOOLS_OUTPUT_IS_INPUT);
+    if (smooth) CHECK_TEXT(smooth->error, "output-is-input");
+    pellando_free_smooth_report(smooth);
+    CHECK(SameAs("smooth.obj", kSmoothObj));
+    CHECK(pellando_smooth_to_groups("smooth.obj", NULL, 0, NULL) == 0);
+    CHECK(FileHolds("smooth.obj", "g  1"));
+    CHECK(pellando_smooth_to_groups("smooth.obj", NULL, 2, &smooth) == PELLANDO_TOOLS_INVALID_ARGUMENT);
+    pellando_free_smooth_report(smooth);
+    CHECK(pellando_smooth_to_groups("missing.obj", "smooth-out.obj", 0, &smooth) == PELLANDO_TOOLS_FAILED);
+    if (smooth) CHECK_TEXT(smooth->error, "input-unreadable");
+    pellando_free_smooth_report(smooth);
+
+    PellandoSwapReport* swap = NULL;
+    WriteFile("swap-target.obj", "# old\nv 9 9 9\nv 9 9 9\nv 9 9 9\nv 9 9 9\nv 9 9 9\nv 9 9 9\ng a\nf 1 2 3\n");
+    CHECK(pellando_swap_vertices("mesh.obj", "swap-target.obj", 0, &swap) == 0);
+    if (swap) {
+        CHECK(swap->ok && swap->written && swap->source_vertices == 6 && swap->target_vertices == 6);
+        CHECK(swap->lines_kept == 2 && swap->comments_dropped == 1);
+    }
+    pellando_free_swap_report(swap);
+    CHECK(FileHolds("swap-target.obj", "v 2 1 0"));
+    CHECK(pellando_swap_vertices("more.obj", "swap-target.obj", 0, &swap) == PELLANDO_TOOLS_FAILED);
+    if (swap) {
+        CHECK_TEXT(swap->error, "vertex-counts-differ");
+        CHECK(!swap->written && swap->message && strstr(swap->message, "nothing was changed"));
+    }
+    pellando_free_swap_report(swap);
+    CHECK(pellando_swap_vertices("mesh.obj", "swap-target.obj", 1, &swap) == PELLANDO_TOOLS_INVALID_ARGUMENT);
+    pellando_free_swap_report(swap);
+    CHECK(pellando_swap_vertices("mesh.obj", NULL, 0, &swap) == PELLANDO_TOOLS_NULL_POINTER && !swap);
+}
+
+static void RemoveFiles(void) {
+    for (size_t i = 0; i < sizeof kFiles / sizeof kFiles[0]; ++i) remove(kFiles[i]);
+}
+
+int main(void) {
+    RemoveFiles();
+    WriteFile("mesh.obj", kMesh);
+    WriteFile("more.obj", kMeshMoreVertices);
+    WriteFile("scene.ma", kScene);
+    WriteFile("smooth.obj", kSmoothObj);
+    WriteFile("groups.obj", kGroupsObj);
+    VersionAndErrorTexts();
+    MeshList();
+    CreaseTransfers();
+    Rewrites();
+    RemoveFiles();
+    printf("%d passed, %d failed\n", passed, failed);
+    return failed ? 1 : 0;
+}
