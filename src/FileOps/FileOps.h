@@ -5,13 +5,11 @@
 
 #include <string>
 
+#include "textio/Platform.h"
+
 // The separator a folder path is given when it lacks one, and the one
 // ClearFolder tests for: "\" on Windows, "/" elsewhere.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
+using textio::kPathSeparator;
 
 // Whether a path names a folder, decided from its text alone, without asking
 // the file system: a path whose last part holds a "." (and does not end in

@@ -5,6 +5,7 @@
 #include "FaceEdges.h"
 #include "pellando.h"
 #include "textio/FindByte.h"
+#include "textio/Platform.h"
 #include "textio/TextReader.h"
 
 namespace creases {

@@ -37,14 +37,9 @@
 #include <string>
 #include <string_view>
 
-namespace textio {
+#include "Platform.h"
 
-// What tells a file's versions apart: size, modification time and identity
-// (device and inode, or creation time on Windows).
-struct FileStamp {
-    bool exists = false;
-    std::uint64_t size = 0, modified = 0, identity = 0;
-};
+namespace textio {
 
 // Why a replacement failed (the first reason found).
 enum class WriteFailure {
@@ -56,13 +51,6 @@ enum class WriteFailure {
     Replace,      // the rename over the target (or the copy over it) failed
     Interrupted,  // an interrupt is pending (see Interruption.h): nothing was committed
 };
-
-// The line end this platform's text mode writes.
-#ifdef _WIN32
-inline constexpr std::string_view kNewline = "\r\n";
-#else
-inline constexpr std::string_view kNewline = "\n";
-#endif
 
 class FileReplacer {
 public:
@@ -88,7 +76,7 @@ public:
         }
     }
     void write(std::string_view text) { write(text.data(), text.size()); }
-    void newline() { write(kNewline); }
+    void newline() { write(kNewline); }  // the platform's line end
     void line(std::string_view text) {
         write(text);
         newline();
@@ -151,9 +139,7 @@ private:
     bool staged_ = false;
     WriteFailure failure_ = WriteFailure::None;
     int error_ = 0;
-    bool exists_ = false;
-    unsigned long mode_ = 0;  // permission bits (POSIX) or attributes (Windows)
-    unsigned long owner_ = 0, group_ = 0;
+    FileFacts old_;    // what the replacement keeps of the target
     FileStamp stamp_;  // the target as open() found it
     bool checkStamp_ = false;
     std::unique_ptr<char[]> buffer_;  // not zeroed: only written bytes are used

@@ -3,11 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "Platform.h"
 
 namespace textio {
 namespace interruption {
@@ -47,13 +43,7 @@ bool Interrupt(int signal) noexcept {
 void RemoveTemporaryFiles() noexcept {
     for (Slot& slot : slots) {
         if (slot.state.load() != kLive) continue;
-#ifdef _WIN32
-        // The file was opened with FILE_SHARE_DELETE: it goes when its last
-        // handle closes, at the latest when the process ends.
-        DeleteFileA(slot.path);
-#else
-        ::unlink(slot.path);
-#endif
+        RemoveFile(slot.path);
     }
 }
 

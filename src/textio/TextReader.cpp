@@ -7,10 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <stdio.h>
-#endif
+#include "Platform.h"
 
 namespace textio {
 
@@ -25,16 +22,9 @@ constexpr char kCtrlZ = 0x1A;
 // A small file gets a buffer its size: a host may rewrite many small files,
 // and a chunk-sized buffer would be mostly untouched memory.
 std::size_t firstBufferSize(std::FILE* file) {
-#ifdef _WIN32
-    struct _stat64 st;
-    bool known = _fstat64(_fileno(file), &st) == 0;
-#else
-    struct stat st;
-    bool known = fstat(fileno(file), &st) == 0;
-#endif
-    if (!known || (st.st_mode & S_IFMT) != S_IFREG || st.st_size >= static_cast<long long>(kChunkSize))
-        return kChunkSize;
-    return static_cast<std::size_t>(st.st_size) + 4096;
+    std::uint64_t size = 0;
+    if (!RegularFileSize(file, size) || size >= kChunkSize) return kChunkSize;
+    return static_cast<std::size_t>(size) + 4096;
 }
 
 bool allCtrlZ(const char* p, std::size_t n) {
@@ -65,11 +55,7 @@ bool TextReader::open(const char* path, std::uint64_t from, std::uint64_t to) {
     // The reader keeps its own large buffer; a second one inside stdio would
     // only add a copy.
     std::setvbuf(file_, nullptr, _IONBF, 0);
-#ifdef _WIN32
-    const bool placed = from == 0 || _fseeki64(file_, static_cast<__int64>(from), SEEK_SET) == 0;
-#else
-    const bool placed = from == 0 || fseeko(file_, static_cast<off_t>(from), SEEK_SET) == 0;
-#endif
+    const bool placed = from == 0 || SeekTo(file_, from);
     if (!placed || to < from) {
         error_ = errno != 0 ? errno : EINVAL;
         close();

@@ -16,14 +16,9 @@
 #include <memory>
 #include <string_view>
 
-namespace textio {
+#include "Platform.h"  // kWindowsTextRules: whether the rules above are Windows's
 
-// Whether this platform's C runtime reads text by the Windows rules above.
-#ifdef _WIN32
-inline constexpr bool kWindowsTextRules = true;
-#else
-inline constexpr bool kWindowsTextRules = false;
-#endif
+namespace textio {
 
 class TextReader {
 public:
