@@ -120,8 +120,9 @@ bool SeekTo(int fd, std::uint64_t at);
 // Cuts (or extends) the file to `size` bytes and moves the offset there.
 bool TruncateTo(int fd, std::uint64_t size);
 
-// Puts the file's content on the disk. A device or a pipe, which cannot be
-// synced, is no failure.
+// Puts the file's content on the disk itself: past the drive's own cache on
+// macOS (F_FULLFSYNC, or fsync() where the file system cannot). A device or
+// a pipe, which cannot be synced, is no failure.
 bool SyncToDisk(int fd);
 
 bool CloseFile(int fd);

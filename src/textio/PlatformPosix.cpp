@@ -2,6 +2,7 @@
 // differ (syncing, securing room, time stamps, writeback).
 #include "Platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -143,8 +144,23 @@ bool TruncateTo(int fd, std::uint64_t size) {
 }
 
 bool SyncToDisk(int fd) {
+#ifdef __APPLE__
+    // macOS's fsync() hands the data to the drive, whose cache may still lose
+    // it; F_FULLFSYNC has the drive write its cache out. Some file systems
+    // cannot (SMB, FUSE: ENOTSUP, EOPNOTSUPP or ENOTTY), nor can a pipe
+    // (EBADF) or a device: fsync() then does what it can. Any other refusal
+    // (EIO) is a failure.
+    if (::fcntl(fd, F_FULLFSYNC) != -1) return true;
+    if (errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOTTY && errno != EINVAL && errno != EBADF &&
+        errno != EROFS)
+        return false;
+    // Devices and pipes (staged fallback) cannot be synced; that is no
+    // failure. macOS refuses a pipe with ENOTSUP.
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+#else
     // Devices and pipes (staged fallback) cannot be synced; that is no failure.
     return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+#endif
 }
 
 bool CloseFile(int fd) { return ::close(fd) == 0; }
@@ -177,11 +193,22 @@ void SyncFolder(const std::string& folder) {
 bool SecureRoom(int fd, std::uint64_t from, std::uint64_t to) {
 #ifdef __APPLE__
     // macOS has no posix_fallocate; F_PREALLOCATE reserves blocks after the
-    // end without changing the size, contiguous ones first if it can.
+    // end without changing the size, contiguous ones first if it can. The
+    // offset must be 0 in F_PEOFPOSMODE: the blocks follow those the file has.
     fstore_t store = {F_ALLOCATECONTIG, F_PEOFPOSMODE, 0, static_cast<off_t>(to - from), 0};
     if (::fcntl(fd, F_PREALLOCATE, &store) != -1) return true;
     store.fst_flags = F_ALLOCATEALL;
-    return ::fcntl(fd, F_PREALLOCATE, &store) != -1;
+    if (::fcntl(fd, F_PREALLOCATE, &store) != -1) return true;
+    if (errno != ENOTSUP && errno != EOPNOTSUPP) return false;
+    // A file system that cannot reserve blocks: zeros written after the end
+    // take them, as glibc's posix_fallocate does where fallocate is missing.
+    const std::vector<char> zeros(static_cast<std::size_t>(1) << 20);
+    for (std::uint64_t at = from; at < to;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), to - at));
+        if (!WriteAt(fd, at, zeros.data(), n)) return false;
+        at += n;
+    }
+    return ::fsync(fd) == 0;
 #else
     int failed = ::posix_fallocate(fd, static_cast<off_t>(from), static_cast<off_t>(to - from));
     if (failed != 0) errno = failed;
