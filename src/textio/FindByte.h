@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Platform.h"
+
 // Words are loaded as the machine stores them: the first byte is the lowest
 // on every machine the library is built for.
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
@@ -50,17 +52,13 @@ inline const char* FindByteInWords(const char* p, const char* end, char c) {
     return end;
 }
 
-// The first c in [p, end), or end.
+// The first c in [p, end), or end. Where the C runtime's memchr looks at
+// one byte at a time, words are several times faster; elsewhere the C
+// library's memchr is the fastest there is.
 inline const char* FindByte(const char* p, const char* end, char c) {
-#ifdef _WIN32
-    // The C runtime that Windows builds link (msvcrt) looks at one byte at a
-    // time in memchr; words are several times faster there. Elsewhere the C
-    // library's memchr is the fastest there is.
-    return FindByteInWords(p, end, c);
-#else
+    if (kBytewiseMemchr) return FindByteInWords(p, end, c);
     const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
     return found ? static_cast<const char*>(found) : end;
-#endif
 }
 
 }  // namespace textio

@@ -30,6 +30,9 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr const char* kFolderEnds = "\\/:";
 // The start of a temporary file's name: the usual mark of one on Windows.
 inline constexpr std::string_view kTemporaryPrefix = "~pel";
+// Whether the C runtime's memchr looks at one byte at a time: msvcrt, which
+// Windows builds link, does (FindByte then searches words itself).
+inline constexpr bool kBytewiseMemchr = true;
 #else
 inline constexpr bool kWindowsTextRules = false;
 inline constexpr std::string_view kNewline = "\n";
@@ -37,6 +40,7 @@ inline constexpr char kPathSeparator = '/';
 inline constexpr const char* kFolderEnds = "/";
 // A dot first: listings and file managers pass the file over.
 inline constexpr std::string_view kTemporaryPrefix = ".pellando-";
+inline constexpr bool kBytewiseMemchr = false;
 #endif
 
 // The folder part of a path, with its separator; "" for a bare file name.

@@ -1,12 +1,11 @@
 #include "TextReader.h"
 
-#include "FindByte.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
+#include "FindByte.h"
 #include "Platform.h"
 
 namespace textio {
