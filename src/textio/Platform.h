@@ -70,6 +70,15 @@ struct FileStamp {
 };
 FileStamp StampOf(const std::string& path);
 
+// What tells one file from every other: device and inode, or on Windows the
+// volume's serial number and the file's index; links are followed. `known`
+// is false for a path that names nothing.
+struct FileIdentity {
+    bool known = false;
+    std::uint64_t volume = 0, file = 0;
+};
+FileIdentity IdentityOf(const std::string& path);
+
 // An existing file as a replacement finds it, and what the new file keeps of
 // it: permission bits, owner and group on POSIX systems; the attributes on
 // Windows (where `regular` is always true).

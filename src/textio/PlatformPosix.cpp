@@ -35,6 +35,16 @@ bool RegularFileSize(int fd, std::uint64_t& size) {
 
 bool SeekTo(std::FILE* file, std::uint64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
 
+FileIdentity IdentityOf(const std::string& path) {
+    FileIdentity identity;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return identity;
+    identity.known = true;
+    identity.volume = static_cast<std::uint64_t>(st.st_dev);
+    identity.file = static_cast<std::uint64_t>(st.st_ino);
+    return identity;
+}
+
 FileStamp StampOf(const std::string& path) {
     FileStamp stamp;
     struct stat st;
