@@ -80,6 +80,13 @@ private:
     }
 
     void add(std::string_view value) {
+        // Most statements give most edges one value: the last one is tried
+        // before the table.
+        if (!pairs_.empty() && values_[pairs_.back().second] == value) {
+            pairs_.emplace_back(index_, pairs_.back().second);
+            haveIndex_ = false;
+            return;
+        }
         auto found = ids_.find(std::string(value));
         std::uint32_t id;
         if (found != ids_.end()) {
