@@ -1,10 +1,13 @@
 #include "leanOBJ.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "RewriteCounts.h"
 #include "pellando.h"
 #include "textio/FileReplacer.h"
+#include "textio/FindByte.h"
 #include "textio/TextReader.h"
 
 namespace {
@@ -14,22 +17,42 @@ constexpr std::string_view kHeader = "# Exported from Pellando plugin test versi
 // Bytes of an "s" line's text kept after the "s"; the rest is cut.
 constexpr std::size_t kSmoothTextLimit = 256;
 
-bool EndsReference(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// The blank, tab or CR that ends a vertex reference's "/2/3", or `end`.
+// Every byte above 0x20 is passed a machine word at a time: the bytes of a
+// face line's references are most of what this rewrite looks at.
+const char* ReferenceEnd(const char* p, const char* end) {
+    using Word = std::uintptr_t;
+    constexpr Word kEach = static_cast<Word>(~Word(0)) / 0xFF, kHigh = kEach * 0x80;
+    for (;;) {
+        for (; end - p >= static_cast<std::ptrdiff_t>(sizeof(Word)); p += sizeof(Word)) {
+            Word word;
+            std::memcpy(&word, p, sizeof word);
+            // The high bit of each byte below 0x21 (the lowest one is exact).
+            const Word low = (word - kEach * 0x21) & ~word & kHigh;
+            if (low) {
+                p = textio::FindFirstMarked(p, low);
+                break;
+            }
+        }
+        while (p != end && static_cast<unsigned char>(*p) > 0x20) ++p;
+        if (p == end || *p == ' ' || *p == '\t' || *p == '\r') return p;
+        ++p;  // another control byte: part of the reference
+    }
+}
 
 // A face or line statement without its texture and normal references: each
 // "/" goes with what follows it up to the next blank, tab or CR ("1/2/3" and
 // "1//3" become "1"), as the lists they point into are dropped. Answers
 // whether anything was cut.
 bool WriteWithoutReferences(std::string_view line, textio::FileReplacer& out) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
     bool cut = false;
-    std::size_t start = 0;
-    for (std::size_t at = line.find('/'); at != std::string_view::npos; at = line.find('/', start)) {
-        out.write(line.data() + start, at - start);
-        while (at < line.size() && !EndsReference(line[at])) ++at;
-        start = at;
+    for (const char* slash; (slash = textio::FindByte(p, end, '/')) != end; p = ReferenceEnd(slash, end)) {
+        out.write(p, static_cast<std::size_t>(slash - p));
         cut = true;
     }
-    out.write(line.data() + start, line.size() - start);
+    out.write(p, static_cast<std::size_t>(end - p));
     out.newline();
     return cut;
 }

@@ -15,6 +15,20 @@
 
 namespace textio {
 
+// The byte of a word loaded from `word` whose high bit is the lowest set bit
+// of `mask` (a mask of high bits, not zero).
+inline const char* FindFirstMarked(const char* word, std::uintptr_t mask) {
+#if defined(__GNUC__)
+    if (sizeof(mask) == sizeof(unsigned long long))
+        return word + __builtin_ctzll(static_cast<unsigned long long>(mask)) / 8;
+    return word + __builtin_ctz(static_cast<unsigned>(mask)) / 8;
+#else
+    std::size_t at = 0;
+    for (std::uintptr_t bit = mask & (0 - mask); bit > 0x80; bit >>= 8) ++at;
+    return word + at;
+#endif
+}
+
 // The first c in [p, end), or end, a machine word at a time in plain integer
 // arithmetic (two words a step).
 inline const char* FindByteInWords(const char* p, const char* end, char c) {
@@ -33,19 +47,7 @@ inline const char* FindByteInWords(const char* p, const char* end, char c) {
         // too, wrongly): the lowest set bit is exact.
         const Word first = (x - kEachByte) & ~x & kHighBits;
         const Word second = (y - kEachByte) & ~y & kHighBits;
-        if (first | second) {
-            const Word mask = first ? first : second;
-            const char* word = first ? p : p + kSize;
-#if defined(__GNUC__)
-            if (sizeof(Word) == sizeof(unsigned long long))
-                return word + __builtin_ctzll(static_cast<unsigned long long>(mask)) / 8;
-            return word + __builtin_ctz(static_cast<unsigned>(mask)) / 8;
-#else
-            std::size_t at = 0;
-            for (Word bit = mask & (0 - mask); bit > 0x80; bit >>= 8) ++at;  // the lowest set bit's byte
-            return word + at;
-#endif
-        }
+        if (first | second) return first ? FindFirstMarked(p, first) : FindFirstMarked(p + kSize, second);
     }
     for (; p != end; ++p)
         if (*p == c) return p;
