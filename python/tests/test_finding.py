@@ -173,6 +173,20 @@ def test_pip_installs_the_package_with_libraries_put_beside_it(tmp_path):
     assert (installed / "py.typed").exists() and (installed / "plugin" / "__init__.py").exists()
 
 
+def test_pip_installs_the_package_from_an_install_tree(tmp_path):
+    subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", str(tmp_path / "prefix")],
+                   check=True, stdout=subprocess.DEVNULL)
+    # A copy of the tree's lib/python, as a user installs from an unpacked release.
+    shutil.copytree(str(tmp_path / "prefix" / "lib" / "python"), str(tmp_path / "source"))
+    subprocess.run([sys.executable, "-m", "pip", "install", "--quiet", "--no-build-isolation", "--no-index",
+                    "--no-deps", "--no-cache-dir", "--disable-pip-version-check", "--target", str(tmp_path / "site"),
+                    str(tmp_path / "source")], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    out = run_python("print(pellando.__file__)\n" + CASES["tools"].found(), tmp_path / "site",
+                     {"PELLANDO_LIBRARY": tmp_path / "prefix" / "lib" / LIBRARY.name})
+    assert out.stdout.split() == [str(tmp_path / "site" / "pellando" / "__init__.py"),
+                                  str(tmp_path / "prefix" / "lib" / LIBRARY.name), pellando.__version__], out.stderr
+
+
 @pytest.mark.parametrize("target", ["windows-x86_64", "windows-i686"])
 def test_the_windows_install_puts_the_dlls_where_the_package_looks(tmp_path, target):
     build = BUILDS / target
