@@ -12,7 +12,9 @@ import json
 import os
 import pickle
 import re
+import shutil
 import subprocess
+import tempfile
 from pathlib import Path
 
 import pytest
@@ -440,3 +442,56 @@ def test_the_tool_library_names_its_release():
     assert pellando.version() == pellando.__version__
     assert pellando.api_level() >= 1
     assert pellando.error_text(pellando.REFUSED) and pellando.error_text(-99) != pellando.error_text(-1)
+
+
+def run_unprivileged(call):
+    """Runs call() in a child process without root's right to write anything.
+
+    Answers (code, error, filename) of the PellandoError the call raised, or None.
+    """
+    read, write = os.pipe()
+    pid = os.fork()
+    if pid == 0:  # pragma: no cover - the child
+        status = 1
+        try:
+            os.close(read)
+            if os.geteuid() == 0:
+                os.setgid(65534)
+                os.setuid(65534)
+            try:
+                call()
+                answer = None
+            except pellando.PellandoError as error:
+                answer = (error.code, error.error, error.filename)
+            os.write(write, pickle.dumps(answer))
+            status = 0
+        finally:
+            os._exit(status)
+    os.close(write)
+    with os.fdopen(read, "rb") as answer:
+        text = answer.read()
+    _, status = os.waitpid(pid, 0)
+    assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
+    return pickle.loads(text)
+
+
+def test_a_scene_that_may_not_be_written_raises_minus_three_and_names_it():
+    # A folder that an unprivileged child may read but not write: pytest's
+    # own temporary folders may not even be entered by another user.
+    folder = Path(tempfile.mkdtemp(prefix="pellando-"))
+    try:
+        place(folder / "files", ["cube.obj", "cube.ma"])
+        files = folder / "files"
+        os.chmod(str(folder), 0o755)
+        os.chmod(str(files / "cube.ma"), 0o444)
+        os.chmod(str(files), 0o555)
+        before = snapshot(files)
+        assert run_unprivileged(lambda: pellando.transfer_creases(files / "cube.obj", files / "cube.ma")) == \
+            (pellando.CANNOT_WRITE, "scene-unwritable", files / "cube.ma")
+        # A dry run writes nothing, so it may run there.
+        assert run_unprivileged(lambda: pellando.transfer_creases(files / "cube.obj", files / "cube.ma",
+                                                                  dry_run=True)) is None
+        assert snapshot(files) == before
+    finally:
+        os.chmod(str(folder / "files"), 0o755)
+        shutil.rmtree(str(folder))
