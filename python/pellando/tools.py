@@ -238,7 +238,7 @@ def _option_text(value: Union[str, bytes], what: str) -> bytes:
 ValueArg = Union[str, bytes, int, float, decimal.Decimal]
 
 
-def crease_value_text(value: ValueArg) -> bytes:
+def crease_value_text(value: ValueArg) -> str:
     """The crease value as the text the library takes: a number in decimal notation, or a text as it is.
 
     An int is written in digits; a float or a Decimal in positional decimal
@@ -249,15 +249,17 @@ def crease_value_text(value: ValueArg) -> bytes:
     """
     if isinstance(value, bool):
         raise TypeError("value must be a number or a decimal text, not a bool")
-    if isinstance(value, (str, bytes)):
-        return _option_text(value, "value")
+    if isinstance(value, str):
+        return value
+    if isinstance(value, bytes):
+        return value.decode("utf-8", "replace")
     if isinstance(value, numbers.Integral):
-        return str(int(value)).encode("ascii")
+        return str(int(value))
     if isinstance(value, float):
         value = decimal.Decimal(repr(value))
     if isinstance(value, decimal.Decimal):
         # "f": positional, every digit kept; NaN and Infinity stay words the library refuses.
-        return format(value, "f").encode("ascii")
+        return format(value, "f")
     raise TypeError("value must be a number or a decimal text, not %s" % type(value).__name__)
 
 
@@ -327,7 +329,8 @@ def transfer_creases(mesh: PathArg, scene: PathArg, *, smoothing_groups: bool = 
     options.keep = int(bool(keep))
     # Kept alive until the call returns: the struct holds only their addresses.
     name_bytes = None if mesh_name is None else _option_text(mesh_name, "mesh_name")
-    value_bytes = None if value is None else crease_value_text(value)
+    value_bytes = None if value is None else _option_text(value if isinstance(value, bytes)
+                                                          else crease_value_text(value), "value")
     options.mesh_name = name_bytes
     options.value = value_bytes
     pointer = ctypes.POINTER(_capi.PellandoCreaseReport)()

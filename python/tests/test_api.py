@@ -392,7 +392,7 @@ def test_swap_vertices_says_which_file_failed_and_why(tmp_path, monkeypatch, sou
 ])
 def test_a_crease_value_is_written_in_decimal_notation(tmp_path, value, text):
     place(tmp_path, ["cube.obj", "cube.ma"])
-    assert pellando.crease_value_text(value) == text.encode()
+    assert pellando.crease_value_text(value) == text
     report = pellando.transfer_creases(tmp_path / "cube.obj", tmp_path / "cube.ma", value=value)
     assert report.value == text
     assert re.search(r'setAttr "\.cd" -type "dataPolyComponent" Index_Data Edge 6\s+0 %s 2 %s ' % (
