@@ -21,6 +21,27 @@ else()
   string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
 endif()
 
+# What the archive delivers, by install component (cmake/Install.cmake). The
+# 64-bit Windows archive is for tools, a 64-bit Python among them: the tool
+# library and the program, without the plug-in, which Orvex loads from the
+# 32-bit archive only (a 64-bit build of it would not load there). The
+# 32-bit archive keeps its tool library too: 32-bit tools and a 32-bit Python
+# need one of their own bitness.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(archive_components program tools common)
+  set(PELLANDO_ARCHIVE_PLUGIN OFF)  # for the tests
+else()
+  set(archive_components plugin program tools common)
+  set(PELLANDO_ARCHIVE_PLUGIN ON)
+endif()
+# Each component installed into the one tree that is archived (the
+# archive is not made by component, so that the checksums that cmake/
+# WriteChecksums.cmake writes into the tree go with it).
+set(CPACK_INSTALL_CMAKE_PROJECTS)
+foreach(component IN LISTS archive_components)
+  list(APPEND CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};${component};/")
+endforeach()
+
 set(CPACK_PACKAGE_NAME pellando)
 set(CPACK_PACKAGE_VENDOR "The Pellando developers")
 set(CPACK_PACKAGE_FILE_NAME pellando-${PROJECT_VERSION}-${system}-${processor})

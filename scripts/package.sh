@@ -3,12 +3,13 @@
 # beside it: for each target its build (scripts/build.sh, the same build tree
 # the tests run on) and cpack's archive of its install tree.
 # usage: scripts/package.sh [TARGET...]
-#   default: windows-i686 (the zip) and linux-x86_64 (the tar.gz); on a Mac,
+#   default: windows-i686 (the zip with the plug-in), windows-x86_64 (the zip
+#   for 64-bit tools and Python) and linux-x86_64 (the tar.gz); on a Mac,
 #   macos (the tar.gz of its layout)
 set -eu
 cd "$(dirname "$0")/.."
 if [ $# = 0 ]; then
-  if [ "$(uname)" = Darwin ]; then set -- macos; else set -- windows-i686 linux-x86_64; fi
+  if [ "$(uname)" = Darwin ]; then set -- macos; else set -- windows-i686 windows-x86_64 linux-x86_64; fi
 fi
 for target in "$@"; do
   echo "=== $target"

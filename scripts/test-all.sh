@@ -52,7 +52,8 @@ for target in linux-x86_64 linux-i386 windows-x86_64 windows-i686 linux-x86_64-s
 $target: $result$how, $(grep -E 'tests passed|tests failed' "build/$target.log" | tail -n 1)"
 done
 echo "=== python"
-# The Python package against the native build, leaving nothing in the checkout.
+# The Python package against the native build, leaving nothing in the
+# checkout; then its type hints, checked by mypy as strictly as it can.
 if PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m pytest -q -p no:cacheprovider python/tests >build/python.log 2>&1; then
   result=passed
 else
@@ -60,8 +61,16 @@ else
   status=1
   cat build/python.log
 fi
+if /usr/bin/python3 -m mypy --strict --python-version 3.8 --cache-dir=/dev/null python/pellando >build/mypy.log 2>&1; then
+  typed=passed
+else
+  typed=FAILED
+  status=1
+  cat build/mypy.log
+fi
 summary="$summary
-python: $result, $(tail -n 1 build/python.log)"
+python: $result, $(tail -n 1 build/python.log)
+mypy --strict: $typed, $(tail -n 1 build/mypy.log)"
 echo "=== release archives"
 if scripts/package.sh >build/package.log 2>&1; then
   result=passed

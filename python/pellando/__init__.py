@@ -1,24 +1,28 @@
-"""Pellando for Python: the Pellando library's file operations under Python names.
+"""Pellando for Python: what the pellando program does, from Python, on the tool library's C API.
 
     import pellando
-    groups = pellando.transfer_creases("mesh.obj", "scene.ma")
-    pellando.smooth_to_groups("in.obj", "out.obj")
+    report = pellando.transfer_creases("mesh.obj", "scene.ma", dry_run=True)
+    report.written, report.dropped, report.warnings
+    pellando.list_meshes("scene.ma")
+    pellando.smooth_to_groups("in.obj", "out.obj").groups_made
 
 Paths may be str, bytes or os.PathLike. A failure raises PellandoError, an
-OSError carrying the library's result code (``code``), its meaning in words
-and the path concerned (``filename``); the failures of transfer_creases that
-are about the files' content have their own subclasses. The library is found
-on the first call (see ``load``).
+OSError carrying the library's result code (``code``), its short code
+(``error``), the program's message (``meaning``), the path concerned
+(``filename``) and the call's report; a refusal raises MismatchError with
+the report of what the run found. The tool library is found on the first
+call (see ``load``). The plug-in library's exports are in
+``pellando.plugin``.
 """
 
 import os
 
-from .errors import (CANNOT_WRITE, FAILED, NO_CREASE_EDGES, NO_EDGE_LIST, TOO_MANY_GROUPS,
-                     LibraryError, NoCreaseEdgesError, NoEdgeListError, PellandoError,
-                     TooManyGroupsError)
-from .functions import (delete_file, empty_folder, list_folder, smooth_to_groups, swap_vertices,
-                        transfer_creases, version)
-from .library import load
+from .errors import (CANNOT_WRITE, FAILED, INVALID_ARGUMENT, NO_CREASE_EDGES, NO_EDGE_LIST, NO_MEMORY,
+                     NO_SUCH_MESH, NULL_POINTER, OK, OUTPUT_IS_INPUT, REFUSED, TOO_MANY_GROUPS, InvalidOptionError,
+                     LibraryError, MismatchError, NoCreaseEdgesError, NoEdgeListError, NoSuchMeshError, PellandoError,
+                     RefusedError, TooManyGroupsError)
+from .tools import (CreaseReport, ReportWarning, SceneMesh, SmoothReport, SwapReport, api_level, crease_value_text,
+                    error_text, list_meshes, load, smooth_to_groups, swap_vertices, transfer_creases, version)
 
 
 def _release() -> str:
@@ -27,13 +31,15 @@ def _release() -> str:
         return file.read().strip()
 
 
-# The release of the package and of the library it belongs to ("1.1.0"); not
-# the number the library's Version export answers (3 or 20).
+# The release of the package and of the libraries it belongs to ("1.1.0").
 __version__ = _release()
 
 __all__ = [
-    "load", "version", "transfer_creases", "smooth_to_groups", "swap_vertices", "list_folder",
-    "delete_file", "empty_folder",
-    "PellandoError", "NoCreaseEdgesError", "NoEdgeListError", "TooManyGroupsError", "LibraryError",
-    "FAILED", "CANNOT_WRITE", "NO_CREASE_EDGES", "NO_EDGE_LIST", "TOO_MANY_GROUPS",
+    "load", "version", "api_level", "error_text", "transfer_creases", "list_meshes", "smooth_to_groups",
+    "swap_vertices", "crease_value_text",
+    "CreaseReport", "SceneMesh", "SmoothReport", "SwapReport", "ReportWarning",
+    "PellandoError", "MismatchError", "RefusedError", "NoCreaseEdgesError", "NoEdgeListError",
+    "TooManyGroupsError", "NoSuchMeshError", "InvalidOptionError", "LibraryError",
+    "OK", "FAILED", "NULL_POINTER", "CANNOT_WRITE", "NO_CREASE_EDGES", "NO_EDGE_LIST", "TOO_MANY_GROUPS",
+    "REFUSED", "INVALID_ARGUMENT", "NO_SUCH_MESH", "OUTPUT_IS_INPUT", "NO_MEMORY",
 ]

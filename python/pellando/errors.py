@@ -1,24 +1,32 @@
-"""The exceptions of the package and what each result code of the library means."""
+"""The exceptions of the package, and the tool library's result codes.
+
+A failure raises PellandoError (an OSError) or one of its subclasses; the
+library cannot be found or loaded: LibraryError (not an OSError).
+"""
 
 import os
-from typing import Optional, Tuple, Union
+from typing import Any, Dict, Optional, Tuple, Type, Union
 
-PathArg = Union[str, bytes, os.PathLike]
+PathArg = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
-# Result codes of the library's exports (the enum PellandoResult of pellando.h).
+# The tool library's result codes (enum PellandoToolsResult of
+# pellando_tools.h). -1 to -16 mean what they mean for the plug-in exports.
 OK = 0
 FAILED = -1
 NULL_POINTER = -2
 CANNOT_WRITE = -3
-END_OF_LISTING = -3
 NO_CREASE_EDGES = -4
 NO_EDGE_LIST = -5
-CREASES_NULL_POINTER = -7
 TOO_MANY_GROUPS = -16
+REFUSED = -20
+INVALID_ARGUMENT = -21
+NO_SUCH_MESH = -22
+OUTPUT_IS_INPUT = -23
+NO_MEMORY = -24
 
 
 class LibraryError(RuntimeError):
-    """The Pellando library cannot be found or loaded, or lacks an export.
+    """A Pellando library cannot be found or loaded, is of the wrong bitness, or lacks a function.
 
     Not an OSError on purpose: a loop that catches OSError for each file it
     works on should stop here rather than report every file as failed.
@@ -26,23 +34,29 @@ class LibraryError(RuntimeError):
 
 
 class PellandoError(OSError):
-    """An export of the library answered a failure code.
+    """A function of a library answered a failure code.
 
     Attributes:
-        code: the export's result code, a negative whole number (-1, -3, ...).
-        meaning: what the code means for this export, in words.
-        export: the name of the export that answered it ("GetCreases", ...).
+        code: the result code, a negative whole number (-1, -3, -20, ...).
+        meaning: what happened, in words (the tool library's message, as the
+            pellando program prints it).
+        export: the library function that answered ("pellando_transfer_creases",
+            or for pellando.plugin the export, "GetCreases").
         filename: the path concerned, as the caller passed it.
-        filename2: a second path the failure may concern, or None.
+        filename2: a second path the failure concerns, or None.
         path: the same as filename.
+        error: the tool library's short code for the failure ("mesh-unreadable",
+            "vertex-counts-differ", ...), as the program's JSON report has it;
+            None for pellando.plugin.
+        report: the call's report (CreaseReport, SmoothReport, SwapReport)
+            where the library made one, else None.
 
     Being an OSError, it is caught by ``except OSError`` along with the
     errors of Python's own file calls.
     """
 
-    def __init__(self, code: int, meaning: str, export: str,
-                 filename: Optional[PathArg] = None,
-                 filename2: Optional[PathArg] = None) -> None:
+    def __init__(self, code: int, meaning: str, export: str, filename: Optional[PathArg] = None,
+                 filename2: Optional[PathArg] = None, error: Optional[str] = None, report: Any = None) -> None:
         super().__init__(meaning)
         self.code = code
         self.meaning = meaning
@@ -51,6 +65,8 @@ class PellandoError(OSError):
         self.filename = filename
         self.filename2 = filename2
         self.path = filename
+        self.error = error
+        self.report = report
 
     def __str__(self) -> str:
         text = self.meaning
@@ -58,12 +74,16 @@ class PellandoError(OSError):
             text += ": " + repr(os.fspath(self.filename))
         if self.filename2 is not None:
             text += ", " + repr(os.fspath(self.filename2))
-        return "%s (%s answered %d)" % (text, self.export, self.code)
+        said = "%s answered %d" % (self.export, self.code)
+        if self.error is not None:
+            said += ", " + self.error
+        return "%s (%s)" % (text, said)
 
     def __reduce__(self) -> Tuple[type, Tuple[object, ...]]:
         # Keeps the error whole when it crosses into another process
         # (multiprocessing pickles exceptions with their constructor's arguments).
-        return (type(self), (self.code, self.meaning, self.export, self.filename, self.filename2))
+        return (type(self), (self.code, self.meaning, self.export, self.filename, self.filename2, self.error,
+                             self.report))
 
 
 class NoCreaseEdgesError(PellandoError):
@@ -75,9 +95,10 @@ class NoCreaseEdgesError(PellandoError):
 
 
 class NoEdgeListError(PellandoError):
-    """transfer_creases: the scene has neither an edge list nor a crease statement (-5).
+    """transfer_creases: the scene (its mesh node) has neither an edge list nor a crease statement (-5).
 
-    The scene was left as it was.
+    The scene was left as it was. ``error`` is "not-a-scene" when the file
+    has no Maya ASCII header either.
     """
 
 
@@ -88,15 +109,59 @@ class TooManyGroupsError(PellandoError):
     """
 
 
-_ERROR_CLASSES = {
+class RefusedError(PellandoError):
+    """A safety rule refused the write (-20): nothing was written.
+
+    ``error`` names the rule; ``report`` says what the call found. The
+    function's ``force`` allows what it refused (all but ``strict``).
+    """
+
+
+class MismatchError(RefusedError):
+    """transfer_creases refused (-20): the mesh and the scene's mesh do not go together.
+
+    ``error`` says why: "vertex-counts-differ" (the two state different
+    vertex counts), "intermediate-mesh" (the scene's mesh is a deformer's
+    hidden original; choose the visible one with ``mesh_name``), or
+    "strict" (with ``strict=True``, a warning such as crease edges that the
+    scene's edge list lacks). ``report`` holds everything the dry part of
+    the run found, its ``warnings`` included; nothing was written.
+    """
+
+
+class InvalidOptionError(PellandoError, ValueError):
+    """An option is not valid (-21), such as a crease value that is no decimal number.
+
+    Also a ValueError: it is about an argument, not about a file.
+    """
+
+
+class NoSuchMeshError(PellandoError):
+    """transfer_creases: mesh_name names no mesh node of the scene, or several (-22).
+
+    ``error`` is "no-such-mesh" or "ambiguous-mesh"; ``candidates`` lists the
+    mesh nodes it may have meant (ambiguous: those it names; else all).
+    """
+
+    @property
+    def candidates(self) -> Tuple[Any, ...]:
+        """The scene's mesh nodes the name may have meant (SceneMesh values)."""
+        return tuple(self.report.candidates) if self.report is not None else ()
+
+
+# The exception classes of the tool library's codes; the others raise PellandoError.
+_CLASSES = {
     NO_CREASE_EDGES: NoCreaseEdgesError,
     NO_EDGE_LIST: NoEdgeListError,
     TOO_MANY_GROUPS: TooManyGroupsError,
-}
+    REFUSED: RefusedError,
+    INVALID_ARGUMENT: InvalidOptionError,
+    NO_SUCH_MESH: NoSuchMeshError,
+}  # type: Dict[int, Type[PellandoError]]
 
 
-def error(code: int, meaning: str, export: str, filename: Optional[PathArg] = None,
-          filename2: Optional[PathArg] = None) -> PellandoError:
-    """The exception for a failure code: its own subclass where it has one."""
-    cls = _ERROR_CLASSES.get(code, PellandoError) if export == "GetCreases" else PellandoError
-    return cls(code, meaning, export, filename, filename2)
+def error_class(code: int, export: str) -> Type[PellandoError]:
+    """The exception class for a tool library function's failure code."""
+    if code == REFUSED and export == "pellando_transfer_creases":
+        return MismatchError
+    return _CLASSES.get(code, PellandoError)

@@ -1,4 +1,4 @@
-"""The README's example for pipeline developers runs and handles each failure as it says."""
+"""The README's pipeline check runs as it says: dry runs first, the pairs that do not fit listed, the rest transferred."""
 
 import os
 import re
@@ -8,54 +8,92 @@ import sys
 from conftest import LIBRARY, REPOSITORY
 from meshes import TWO_QUADS, TWO_QUADS_EDGES, scene, scene_without_edges
 
-CLOSED_QUAD = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\ng a\nf 1 2 3 4\nf 4 3 2 1\n"
+EXAMPLES = REPOSITORY / "examples"
 
 
 def example_script(tmp_path):
     readme = (REPOSITORY / "README.md").read_text()
-    section = readme.split("### Example: creases for a folder of meshes", 1)[1]
+    section = readme.split("### Example: a pipeline check for a folder of meshes", 1)[1]
     code = re.search(r"```python\n(.*?)```", section, re.S).group(1)
-    script = tmp_path / "creases_for_folder.py"
+    script = tmp_path / "pipeline_check.py"
     script.write_text(code)
     return script
 
 
 def run_example(tmp_path, folder):
-    env = dict(os.environ, PYTHONPATH=str(REPOSITORY / "python"), PELLANDO_LIBRARY=str(LIBRARY))
+    env = dict(os.environ, PYTHONPATH=str(REPOSITORY / "python"), PELLANDO_LIBRARY=str(LIBRARY),
+               PYTHONDONTWRITEBYTECODE="1")
     return subprocess.run([sys.executable, str(example_script(tmp_path)), str(folder)], env=env,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
 
 
-def test_the_example_goes_on_past_each_failure_and_reports_it(tmp_path):
+def contents(folder):
+    return {path.name: path.read_bytes() for path in sorted(folder.iterdir())}
+
+
+def test_the_example_lists_the_pairs_that_do_not_fit_and_transfers_the_rest(tmp_path):
     folder = tmp_path / "models"
     folder.mkdir()
     files = {
-        "a-good.obj": TWO_QUADS, "a-good.ma": scene(TWO_QUADS_EDGES),
-        "b-closed.obj": CLOSED_QUAD, "b-closed.ma": scene(TWO_QUADS_EDGES),
-        "c-edgeless.obj": TWO_QUADS, "c-edgeless.ma": scene_without_edges(),
-        "d-lonely.obj": TWO_QUADS,
-        "e-good.obj": TWO_QUADS, "e-good.ma": scene(TWO_QUADS_EDGES),
+        # Two pairs that fit.
+        "a-cube.obj": (EXAMPLES / "cube.obj").read_bytes(), "a-cube.ma": (EXAMPLES / "cube.ma").read_bytes(),
+        "b-quads.obj": TWO_QUADS.encode(), "b-quads.ma": scene(TWO_QUADS_EDGES).encode(),
+        # An edge gone from the scene since the export: a crease edge would be lost.
+        "c-edited.obj": TWO_QUADS.encode(),
+        "c-edited.ma": scene([edge for edge in TWO_QUADS_EDGES if edge != (2, 5)]).encode(),
+        # Another mesh than the scene's: 6 vertices against the cube's 8.
+        "d-other.obj": TWO_QUADS.encode(), "d-other.ma": (EXAMPLES / "cube.ma").read_bytes(),
+        # The scene's mesh is a deformer's hidden original.
+        "e-deformed.obj": (EXAMPLES / "cube.obj").read_bytes(),
+        "e-deformed.ma": (EXAMPLES / "cube-deformed.ma").read_bytes(),
+        # A scene without an edge list: the dry run fails.
+        "f-edgeless.obj": TWO_QUADS.encode(), "f-edgeless.ma": scene_without_edges().encode(),
+        # A mesh without a scene.
+        "g-lonely.obj": TWO_QUADS.encode(),
     }
-    for name, text in files.items():
-        (folder / name).write_text(text)
+    for name, data in files.items():
+        (folder / name).write_bytes(data)
     out = run_example(tmp_path, folder)
-    assert out.returncode == 1
-    assert out.stdout.splitlines() == [
-        "library: %s" % LIBRARY,
-        "a-good.obj: creases of 2 groups written to a-good.ma",
-        "b-closed.obj: no group boundaries, b-closed.ma left as it was",
-        "d-lonely.obj: no d-lonely.ma, skipped",
-        "e-good.obj: creases of 2 groups written to e-good.ma",
+    assert out.returncode == 1, out.stderr
+    lines = out.stdout.splitlines()
+    assert lines[0] == "library: %s" % LIBRARY
+    assert lines[1] == "c-edited.obj: would drop 1 of 7 crease edges (c-edited.ma lacks them)"
+    assert lines[2].startswith("d-other.obj: mismatch (vertex-counts-differ): the mesh has 6 vertices but the "
+                               "scene's mesh \"pCubeShape1\" has 8 vertices")
+    assert lines[3].startswith("e-deformed.obj: mismatch (intermediate-mesh): the scene's mesh \"pCubeShape1Orig\" "
+                               "is an intermediate object")
+    assert "choose one with mesh_name" in lines[3]
+    assert lines[4:] == [
+        "g-lonely.obj: no g-lonely.ma, skipped",
+        "a-cube.obj: 6 crease edges written into pCubeShape1 of a-cube.ma",
+        "b-quads.obj: 7 crease edges written into meshShape of b-quads.ma",
     ]
     assert out.stderr.splitlines() == [
-        "c-edgeless.obj: the scene has neither an edge list nor a crease statement; it was left as "
-        "it was: %r (GetCreases answered -5)" % str(folder / "c-edgeless.ma")]
-    assert (folder / "c-edgeless.ma").read_text() == scene_without_edges()
+        "f-edgeless.obj: the scene has no edge list and no crease statement; it was left as it was: %r "
+        "(pellando_transfer_creases answered -5, no-edge-list)" % str(folder / "f-edgeless.ma")]
+    # The pairs held back and the failed one are as they were; the two that fit got their creases.
+    after = contents(folder)
+    changed = sorted(name for name in files if after[name] != files[name])
+    assert changed == ["a-cube.ma", "b-quads.ma"]
+    assert sorted(after) == sorted(files)
+    assert b'setAttr ".cd" -type "dataPolyComponent" Index_Data Edge 6' in after["a-cube.ma"]
 
 
-def test_the_example_succeeds_when_every_scene_got_its_creases(tmp_path):
+def test_the_example_succeeds_when_every_pair_was_transferred(tmp_path):
     (tmp_path / "mesh.obj").write_text(TWO_QUADS)
     (tmp_path / "mesh.ma").write_text(scene(TWO_QUADS_EDGES))
     out = run_example(tmp_path, tmp_path)
     assert out.returncode == 0, out.stderr
-    assert out.stdout.splitlines()[-1] == "mesh.obj: creases of 2 groups written to mesh.ma"
+    assert out.stdout.splitlines()[1:] == ["mesh.obj: 7 crease edges written into meshShape of mesh.ma"]
+    assert out.stderr == ""
+
+
+def test_the_example_stops_at_once_without_the_library(tmp_path):
+    (tmp_path / "mesh.obj").write_text(TWO_QUADS)
+    (tmp_path / "mesh.ma").write_text(scene(TWO_QUADS_EDGES))
+    env = dict(os.environ, PYTHONPATH=str(REPOSITORY / "python"), PELLANDO_LIBRARY=str(tmp_path / "missing.so"))
+    out = subprocess.run([sys.executable, str(example_script(tmp_path)), str(tmp_path)], env=env,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
+    assert out.returncode == 1 and out.stdout == ""
+    assert out.stderr == "PELLANDO_LIBRARY names %s, which is not a file\n" % (tmp_path / "missing.so")
+    assert (tmp_path / "mesh.ma").read_text() == scene(TWO_QUADS_EDGES)

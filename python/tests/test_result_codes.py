@@ -1,9 +1,9 @@
-"""The package's result codes are the header's, and its words cover each export's failures.
+"""The package's result codes are the headers', and its words cover each function's failures.
 
-The package keeps words of its own for the codes; these tests read
-include/pellando.h, the one place that says which codes there are and
-which export answers which, so that a code added or changed there cannot
-be missed here.
+The package keeps names (and, for the plug-in exports, words) of its own for
+the codes; these tests read include/pellando.h and include/pellando_tools.h,
+the one place that says which codes there are and which function answers
+which, so that a code added or changed there cannot be missed here.
 """
 
 import re
@@ -12,53 +12,81 @@ from typing import Dict, Set
 
 import pytest
 
-from pellando import errors, functions
+import pellando
+from pellando import errors
+from pellando.plugin import functions
 
-HEADER = Path(__file__).resolve().parents[2] / "include" / "pellando.h"
+INCLUDE = Path(__file__).resolve().parents[2] / "include"
+PLUGIN_HEADER = INCLUDE / "pellando.h"
+TOOLS_HEADER = INCLUDE / "pellando_tools.h"
 
 
-def header_enum() -> Dict[str, int]:
-    """The names and values of enum PellandoResult."""
-    text = HEADER.read_text()
-    body = re.search(r"enum PellandoResult\s*\{(.*?)\};", text, re.S)
-    assert body, "no enum PellandoResult in %s" % HEADER
+def header_enum(header: Path, enum: str) -> Dict[str, int]:
+    """The names and values of an enum of a header."""
+    body = re.search(r"enum %s\s*\{(.*?)\};" % enum, header.read_text(), re.S)
+    assert body, "no enum %s in %s" % (enum, header)
     entries = re.findall(r"\b(PELLANDO_[A-Z_]+)\s*=\s*(-?\d+)", body.group(1))
-    assert entries, "enum PellandoResult has no entries"
+    assert entries, "enum %s has no entries" % enum
     return {name: int(value) for name, value in entries}
 
 
-def header_failures(export: str) -> Set[int]:
-    """The negative codes listed under "Results:" in the comment above an export."""
-    text = HEADER.read_text()
-    declaration = text.index("float %s(const char* text" % export)
-    comment = text[text.rindex("/*", 0, declaration):declaration]
-    assert "Results:" in comment, "%s has no Results: in its comment" % export
-    results = comment[comment.index("Results:"):]
-    return {int(code) for code in re.findall(r"^\s*\*\s+(-\d+)\s", results, re.M)}
+def constants(module) -> Dict[str, int]:
+    return {name: value for name, value in vars(module).items() if name.isupper() and not name.startswith("_") and type(value) is int}
 
 
-def test_every_constant_is_the_headers():
-    enum = header_enum()
-    constants = {name: value for name, value in vars(errors).items()
-                 if name.isupper() and isinstance(value, int)}
-    assert {"PELLANDO_" + name: value for name, value in constants.items()} == enum
+def header_failures(header: Path, declaration: str) -> Set[int]:
+    """The negative codes listed under "Results:" in the comment above a declaration."""
+    text = header.read_text()
+    at = text.index(declaration)
+    comment = text[text.rindex("/*", 0, at):at]
+    assert "Results:" in comment, "%s has no Results: in its comment" % declaration
+    return {int(code) for code in re.findall(r"(?<![\w-])(-\d+)\b", comment[comment.index("Results:"):])}
+
+
+def test_the_plugin_constants_are_pellando_h():
+    assert {"PELLANDO_" + name: value for name, value in constants(functions).items()} == \
+        header_enum(PLUGIN_HEADER, "PellandoResult")
+
+
+def test_the_tool_constants_are_pellando_tools_h():
+    assert {"PELLANDO_TOOLS_" + name: value for name, value in constants(errors).items()} == \
+        header_enum(TOOLS_HEADER, "PellandoToolsResult")
+    # The top level offers the same names.
+    assert {name: getattr(pellando, name) for name in constants(errors)} == constants(errors)
 
 
 @pytest.mark.parametrize("export", sorted(functions._MEANINGS_BY_EXPORT))
-def test_every_code_the_package_maps_is_the_exports(export):
+def test_every_code_the_plugin_maps_is_the_exports(export):
     mapped = set(functions._MEANINGS_BY_EXPORT[export])
-    answered = header_failures(export)
+    answered = header_failures(PLUGIN_HEADER, "float %s(const char* text" % export)
     assert answered, "no failure codes found for %s" % export
     assert mapped <= answered, "%s: the package maps %s, the header lists %s" % (export, mapped, answered)
-    assert mapped <= set(header_enum().values())
 
 
 @pytest.mark.parametrize("export", ["GetCreases", "SmoothtoGroupOBJ", "SwapVertices"])
-def test_the_mesh_functions_have_words_for_every_failure(export):
-    # A null pointer cannot come from Python (paths are always encoded), but
-    # the words are there all the same.
-    assert set(functions._MEANINGS_BY_EXPORT[export]) == header_failures(export)
+def test_the_plugin_mesh_functions_have_words_for_every_failure(export):
+    # A null pointer cannot come from the Python names (paths are always
+    # encoded), but the words are there all the same.
+    assert set(functions._MEANINGS_BY_EXPORT[export]) == \
+        header_failures(PLUGIN_HEADER, "float %s(const char* text" % export)
 
 
-def test_the_error_classes_are_for_creases_codes():
-    assert set(errors._ERROR_CLASSES) <= header_failures("GetCreases")
+@pytest.mark.parametrize("function, codes", [
+    ("pellando_transfer_creases", {errors.NO_CREASE_EDGES, errors.NO_EDGE_LIST, errors.TOO_MANY_GROUPS,
+                                   errors.REFUSED, errors.INVALID_ARGUMENT, errors.NO_SUCH_MESH}),
+    ("pellando_smooth_to_groups", {errors.REFUSED, errors.INVALID_ARGUMENT}),
+])
+def test_each_exception_class_is_for_a_code_the_function_answers(function, codes):
+    answered = header_failures(TOOLS_HEADER, "int %s(" % function)
+    assert codes <= answered, "%s answers %s" % (function, answered)
+    for code in codes:
+        assert errors.error_class(code, function) is not pellando.PellandoError
+    assert errors.error_class(errors.REFUSED, "pellando_transfer_creases") is pellando.MismatchError
+    assert errors.error_class(errors.REFUSED, "pellando_smooth_to_groups") is pellando.RefusedError
+
+
+def test_the_tool_library_has_words_for_every_code():
+    for code in header_enum(TOOLS_HEADER, "PellandoToolsResult").values():
+        if code < 0:
+            assert "unknown" not in pellando.error_text(code), code
+    assert "unknown" in pellando.error_text(-99)

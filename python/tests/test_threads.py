@@ -1,9 +1,12 @@
-"""Calls from several Python threads at once, on distinct files."""
+"""Calls from several Python threads at once, on distinct files, answer what one thread answers."""
 
 import os
 import threading
 
+import pytest
+
 import pellando
+from pellando import plugin
 from meshes import grid, scene
 
 THREADS = 8
@@ -45,30 +48,50 @@ def job_files(folder, i):
     return mesh, scene_path
 
 
-def transfer_and_smooth(folder, i):
-    """Thread i's work: a crease transfer and a smoothing rewrite; answers what they gave."""
+def outputs(folder):
+    """Every file of the folder, by name."""
+    files = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as written:
+            files[name] = written.read()
+    return files
+
+
+def plugin_work(folder, i):
+    """Thread i's work through the plug-in exports: crease transfers and smoothing rewrites."""
     mesh, scene_path = os.path.join(folder, "mesh.obj"), os.path.join(folder, "scene.ma")
     groups = []
     for _ in range(ROUNDS):
-        groups.append(pellando.transfer_creases(mesh, scene_path, smoothing_groups=i % 2 == 1))
-        pellando.smooth_to_groups(mesh, os.path.join(folder, "smooth.obj"))
-    outputs = {}
-    for name in sorted(os.listdir(folder)):
-        with open(os.path.join(folder, name), "rb") as written:
-            outputs[name] = written.read()
-    return groups, outputs
+        groups.append(plugin.transfer_creases(mesh, scene_path, smoothing_groups=i % 2 == 1))
+        plugin.smooth_to_groups(mesh, os.path.join(folder, "smooth.obj"))
+    return groups, outputs(folder)
 
 
-def test_transfers_from_several_threads_give_what_one_thread_gives(tmp_path):
+def api_work(folder, i):
+    """Thread i's work through the tool library: a dry run, transfers with a value, rewrites with counts."""
+    mesh, scene_path = os.path.join(folder, "mesh.obj"), os.path.join(folder, "scene.ma")
+    reports = []
+    smoothing = i % 2 == 1
+    for round in range(ROUNDS):
+        reports.append(pellando.transfer_creases(mesh, scene_path, smoothing_groups=smoothing, dry_run=round == 0,
+                                                 value=1 + i, keep=round == 2))
+        reports.append(pellando.smooth_to_groups(mesh, os.path.join(folder, "smooth.obj"), force=not smoothing))
+        reports.append(pellando.swap_vertices(os.path.join(folder, "smooth.obj"), mesh))
+    # The folders differ between the two runs (the reports name the files); nothing else may.
+    return [repr(report).replace(folder, "FOLDER") for report in reports], outputs(folder)
+
+
+@pytest.mark.parametrize("work", [api_work, plugin_work], ids=["tool library", "plug-in"])
+def test_transfers_from_several_threads_give_what_one_thread_gives(tmp_path, work):
     for i in range(THREADS):
         job_files(str(tmp_path / "alone" / str(i)), i)
         job_files(str(tmp_path / "together" / str(i)), i)
-    alone = [transfer_and_smooth(str(tmp_path / "alone" / str(i)), i) for i in range(THREADS)]
-    together = run_in_threads(lambda i: transfer_and_smooth(str(tmp_path / "together" / str(i)), i))
+    alone = [work(str(tmp_path / "alone" / str(i)), i) for i in range(THREADS)]
+    together = run_in_threads(lambda i: work(str(tmp_path / "together" / str(i)), i))
     assert together == alone
     # The jobs differ, so a mix-up between threads would show.
-    assert len({groups[0] for groups, _ in alone}) > 1
-    assert len({outputs["scene.ma"] for _, outputs in alone}) == THREADS
+    assert len({repr(results[0]) for results, _ in alone}) == THREADS
+    assert len({files["scene.ma"] for _, files in alone}) == THREADS
 
 
 def test_listings_from_several_threads_take_turns(tmp_path):
@@ -84,7 +107,7 @@ def test_listings_from_several_threads_take_turns(tmp_path):
         expected.append(sorted(names))
 
     def list_repeatedly(i):
-        return [sorted(pellando.list_folder(tmp_path / str(i))) for _ in range(20)]
+        return [sorted(plugin.list_folder(tmp_path / str(i))) for _ in range(20)]
 
     for i, listings in enumerate(run_in_threads(list_repeatedly)):
         assert listings == [expected[i]] * 20

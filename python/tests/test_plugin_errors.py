@@ -1,4 +1,4 @@
-"""Failure codes of the library become exceptions that say what failed and where."""
+"""pellando.plugin: failure codes of the exports become exceptions that say what failed and where."""
 
 import os
 import pickle
@@ -7,7 +7,8 @@ import tempfile
 
 import pytest
 
-import pellando
+import pellando.plugin
+from pellando import plugin
 from meshes import TWO_QUADS, TWO_QUADS_EDGES, scene, scene_without_edges
 
 CLOSED_QUAD = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 4 3 2 1\n"
@@ -27,35 +28,35 @@ def files(tmp_path):
 
 # (call on the files folder, code, exception class, filename, filename2)
 CASES = {
-    "creases, missing mesh": (lambda f: pellando.transfer_creases(f / "missing.obj", f / "scene.ma"),
+    "creases, missing mesh": (lambda f: plugin.transfer_creases(f / "missing.obj", f / "scene.ma"),
                               -1, pellando.PellandoError, "missing.obj", "scene.ma"),
-    "creases, missing scene": (lambda f: pellando.transfer_creases(f / "mesh.obj", f / "missing.ma"),
+    "creases, missing scene": (lambda f: plugin.transfer_creases(f / "mesh.obj", f / "missing.ma"),
                                -1, pellando.PellandoError, "mesh.obj", "missing.ma"),
-    "creases, no crease edges": (lambda f: pellando.transfer_creases(f / "ungrouped.obj", f / "scene.ma"),
+    "creases, no crease edges": (lambda f: plugin.transfer_creases(f / "ungrouped.obj", f / "scene.ma"),
                                  -4, pellando.NoCreaseEdgesError, "ungrouped.obj", None),
-    "creases, no smoothing groups": (lambda f: pellando.transfer_creases(
+    "creases, no smoothing groups": (lambda f: plugin.transfer_creases(
         f / "ungrouped.obj", f / "scene.ma", smoothing_groups=True),
         -4, pellando.NoCreaseEdgesError, "ungrouped.obj", None),
-    "creases, no edge list": (lambda f: pellando.transfer_creases(f / "mesh.obj", f / "edgeless.ma"),
+    "creases, no edge list": (lambda f: plugin.transfer_creases(f / "mesh.obj", f / "edgeless.ma"),
                               -5, pellando.NoEdgeListError, "edgeless.ma", None),
-    "creases, too many groups": (lambda f: pellando.transfer_creases(f / "many.obj", f / "scene.ma"),
+    "creases, too many groups": (lambda f: plugin.transfer_creases(f / "many.obj", f / "scene.ma"),
                                  -16, pellando.TooManyGroupsError, "many.obj", None),
-    "smooth, missing input": (lambda f: pellando.smooth_to_groups(f / "missing.obj", f / "out.obj"),
+    "smooth, missing input": (lambda f: plugin.smooth_to_groups(f / "missing.obj", f / "out.obj"),
                               -1, pellando.PellandoError, "missing.obj", None),
     "smooth, output in a missing folder": (
-        lambda f: pellando.smooth_to_groups(f / "mesh.obj", f / "no-folder" / "out.obj"),
+        lambda f: plugin.smooth_to_groups(f / "mesh.obj", f / "no-folder" / "out.obj"),
         -3, pellando.PellandoError, os.path.join("no-folder", "out.obj"), None),
-    "swap, missing source": (lambda f: pellando.swap_vertices(f / "missing.obj", f / "mesh.obj"),
+    "swap, missing source": (lambda f: plugin.swap_vertices(f / "missing.obj", f / "mesh.obj"),
                              -1, pellando.PellandoError, "mesh.obj", "missing.obj"),
-    "swap, vertex counts differ": (lambda f: pellando.swap_vertices(f / "ungrouped.obj", f / "mesh.obj"),
+    "swap, vertex counts differ": (lambda f: plugin.swap_vertices(f / "ungrouped.obj", f / "mesh.obj"),
                                    -1, pellando.PellandoError, "mesh.obj", "ungrouped.obj"),
-    "list, missing folder": (lambda f: pellando.list_folder(f / "no-folder"),
+    "list, missing folder": (lambda f: plugin.list_folder(f / "no-folder"),
                              -1, pellando.PellandoError, "no-folder", None),
-    "list, a file": (lambda f: pellando.list_folder(f / "mesh.obj"),
+    "list, a file": (lambda f: plugin.list_folder(f / "mesh.obj"),
                      -1, pellando.PellandoError, "mesh.obj", None),
-    "delete, missing file": (lambda f: pellando.delete_file(f / "missing.obj"),
+    "delete, missing file": (lambda f: plugin.delete_file(f / "missing.obj"),
                              -1, pellando.PellandoError, "missing.obj", None),
-    "empty, missing folder": (lambda f: pellando.empty_folder(f / "no-folder"),
+    "empty, missing folder": (lambda f: plugin.empty_folder(f / "no-folder"),
                               -1, pellando.PellandoError, "no-folder", None),
 }
 
@@ -84,7 +85,7 @@ def test_a_failure_raises_its_code_and_the_paths_concerned(files, case):
 
 def test_only_the_creases_failures_about_content_have_their_own_classes(files):
     with pytest.raises(pellando.PellandoError) as raised:
-        pellando.transfer_creases(files / "missing.obj", files / "scene.ma")
+        plugin.transfer_creases(files / "missing.obj", files / "scene.ma")
     assert type(raised.value) is pellando.PellandoError
     for subclass in (pellando.NoCreaseEdgesError, pellando.NoEdgeListError, pellando.TooManyGroupsError):
         assert issubclass(subclass, pellando.PellandoError)
@@ -93,7 +94,7 @@ def test_only_the_creases_failures_about_content_have_their_own_classes(files):
 def test_the_error_survives_pickling(files):
     # multiprocessing hands a worker's exception back to its parent pickled.
     with pytest.raises(pellando.NoEdgeListError) as raised:
-        pellando.transfer_creases(files / "mesh.obj", files / "edgeless.ma")
+        plugin.transfer_creases(files / "mesh.obj", files / "edgeless.ma")
     copy = pickle.loads(pickle.dumps(raised.value))
     assert type(copy) is pellando.NoEdgeListError
     assert (copy.code, copy.meaning, copy.export, copy.filename, copy.filename2) == \
@@ -145,7 +146,7 @@ def test_a_scene_that_may_not_be_written_raises_minus_three():
             text.write(scene(TWO_QUADS_EDGES))
         os.chmod(scene_path, 0o444)
         os.chmod(folder, 0o555)
-        assert run_unprivileged(lambda: pellando.transfer_creases(mesh, scene_path)) == (-3, scene_path)
+        assert run_unprivileged(lambda: plugin.transfer_creases(mesh, scene_path)) == (-3, scene_path)
         with open(scene_path) as text:
             assert text.read() == scene(TWO_QUADS_EDGES)
         assert sorted(os.listdir(folder)) == ["mesh.obj", "scene.ma"]

@@ -1,14 +1,31 @@
-"""The library's exports under Python names, with failures raised as exceptions."""
+"""The plug-in library's nine exports under Python names, with failures raised as exceptions."""
 
 import ctypes
 import math
 import os
 import threading
-from typing import Dict, List, NoReturn, Optional, Union, overload
+from typing import Callable, Dict, List, NoReturn, Optional, Type, Union, overload
 
-from . import errors
-from .errors import LibraryError, PathArg
-from .library import export
+from .. import _paths, errors
+from ..errors import LibraryError, PathArg
+from ..library import PLUGIN, Loader
+
+# The plug-in library's result codes (enum PellandoResult of pellando.h).
+OK = 0
+FAILED = -1
+NULL_POINTER = -2
+CANNOT_WRITE = -3
+END_OF_LISTING = -3
+NO_CREASE_EDGES = -4
+NO_EDGE_LIST = -5
+CREASES_NULL_POINTER = -7
+TOO_MANY_GROUPS = -16
+
+# The exports, all of the plug-in call shape float f(const char*, double, char*).
+EXPORTS = PLUGIN.required
+
+# A bound export: called with (text, number, buffer), answers the float result.
+Export = Callable[..., float]
 
 # GetFile copies a whole entry name with its NUL: at most 260 bytes on
 # Windows, 256 on POSIX systems.
@@ -18,19 +35,68 @@ _NAME_BUFFER_SIZE = 260
 _listing_lock = threading.Lock()
 
 
-def _encode(path: PathArg) -> bytes:
-    """A path as the bytes the platform's file calls take."""
-    encoded = os.fsencode(path)
-    if b"\0" in encoded:
-        # The library would see the path cut short at the NUL.
-        raise ValueError("embedded null byte in path %r" % (path,))
-    return encoded
+class _Exports:
+    """The nine exports of a loaded plug-in library as ctypes functions."""
+
+    def __init__(self, path: str, handle: ctypes.CDLL) -> None:
+        self.path = path
+        self.exports = {}  # type: Dict[str, Export]
+        for name in EXPORTS:
+            function = getattr(handle, name)
+            function.argtypes = (ctypes.c_char_p, ctypes.c_double, ctypes.c_char_p)
+            function.restype = ctypes.c_float
+            self.exports[name] = function
+
+
+_loader = Loader(PLUGIN, _Exports)
+
+
+def load(path: Optional[PathArg] = None) -> str:
+    """Loads the plug-in library and binds its exports; answers its path.
+
+    With a path, that library file is loaded; it replaces one loaded before.
+    Without one, the library in use is kept, and if there is none it is found
+    as the first call of any function finds it: the file named by the
+    PELLANDO_PLUGIN_LIBRARY environment variable, else the library installed
+    beside the package (in its folder, two folders up, on Windows
+    <prefix>/bin).
+
+    Raises LibraryError when the library cannot be found or loaded, when it
+    is of another bitness than this Python (the plug-in DLL that Orvex loads
+    is 32-bit: it loads into a 32-bit Python only), or when the file lacks
+    one of the nine exports.
+    """
+    return _loader.load(path)
+
+
+Buffer = Union[PathArg, "ctypes.Array[ctypes.c_char]", None]
+
+
+def call(export: str, text: Optional[PathArg] = None, number: float = 0.0, buffer: Buffer = None) -> float:
+    """Calls an export as a host calls it; answers its float result unchanged.
+
+    For host developers who test their calls: no result is turned into an
+    exception. ``text`` and ``buffer`` are paths (str, bytes, os.PathLike,
+    encoded as the other functions encode them) or None for a null pointer;
+    ``buffer`` may also be a ctypes character buffer that the export writes
+    into (GetFile: 260 bytes, ``ctypes.create_string_buffer(260)``).
+
+        pellando.plugin.call("GetCreases", "mesh.obj", 1, "scene.ma")  # 3.0
+    """
+    if export not in EXPORTS:
+        raise ValueError("%r is no export of the plug-in library (%s)" % (export, ", ".join(EXPORTS)))
+    encoded_text = None if text is None else _paths.encode(text)
+    if buffer is None or isinstance(buffer, ctypes.Array):
+        argument = buffer  # type: Union[bytes, ctypes.Array[ctypes.c_char], None]
+    else:
+        argument = _paths.encode(buffer)
+    return float(_loader.get().exports[export](encoded_text, float(number), argument))
 
 
 def _call(name: str, text: Optional[bytes], number: float = 0.0,
           buffer: Union[bytes, "ctypes.Array[ctypes.c_char]", None] = None) -> int:
     """Calls an export; answers its result as a whole number."""
-    result = export(name)(text, number, buffer)
+    result = _loader.get().exports[name](text, number, buffer)
     if not math.isfinite(result) or result != int(result):
         raise LibraryError("%s answered %r, which is no result code of the Pellando library"
                            % (name, result))
@@ -41,7 +107,8 @@ def _raise(code: int, export_name: str, meanings: Dict[int, str],
            filename: Optional[PathArg] = None, filename2: Optional[PathArg] = None) -> NoReturn:
     """Raises the exception for an export's failure code, with its meaning in words."""
     meaning = meanings.get(code, "failed with an unexpected result code")
-    raise errors.error(code, meaning, export_name, filename, filename2)
+    cls = _CREASES_CLASSES.get(code, errors.PellandoError) if export_name == "GetCreases" else errors.PellandoError
+    raise cls(code, meaning, export_name, filename, filename2)
 
 
 def version() -> int:
@@ -50,20 +117,32 @@ def version() -> int:
 
 
 _CREASES_MEANINGS = {
-    errors.FAILED: "the mesh or the scene cannot be opened or read",
-    errors.CANNOT_WRITE: "the scene cannot be written; it was left as it was",
-    errors.NO_CREASE_EDGES: "the mesh has no crease edges (no group lines of the chosen kind, "
-                            "no faces, or closed groups only); the scene was not touched",
-    errors.NO_EDGE_LIST: "the scene has neither an edge list nor a crease statement; "
-                         "it was left as it was",
-    errors.CREASES_NULL_POINTER: "a path was missing",
-    errors.TOO_MANY_GROUPS: "the mesh has more than 8191 distinct group lines; "
-                            "the scene was not touched",
+    FAILED: "the mesh or the scene cannot be opened or read",
+    CANNOT_WRITE: "the scene cannot be written; it was left as it was",
+    NO_CREASE_EDGES: "the mesh has no crease edges (no group lines of the chosen kind, "
+                     "no faces, or closed groups only); the scene was not touched",
+    NO_EDGE_LIST: "the scene has neither an edge list nor a crease statement; "
+                  "it was left as it was",
+    CREASES_NULL_POINTER: "a path was missing",
+    TOO_MANY_GROUPS: "the mesh has more than 8191 distinct group lines; "
+                     "the scene was not touched",
 }
 
 
+# GetCreases's failures about the files' content have their own classes.
+_CREASES_CLASSES = {
+    NO_CREASE_EDGES: errors.NoCreaseEdgesError,
+    NO_EDGE_LIST: errors.NoEdgeListError,
+    TOO_MANY_GROUPS: errors.TooManyGroupsError,
+}  # type: Dict[int, Type[errors.PellandoError]]
+
+
 def transfer_creases(mesh: PathArg, scene: PathArg, smoothing_groups: bool = False) -> int:
-    """Writes the edges where the groups of an OBJ mesh meet into a Maya ASCII scene.
+    """Writes the edges where the groups of an OBJ mesh meet into a Maya ASCII scene: GetCreases.
+
+    The plug-in's call, as Orvex makes it: none of the pellando program's
+    safety rules (a mesh whose vertex count differs, an intermediate scene
+    mesh) and no report; pellando.transfer_creases has both.
 
     The crease edges are the edges where the mesh's groups meet and their
     open borders. The scene's last crease statement is replaced by one that
@@ -91,11 +170,11 @@ def transfer_creases(mesh: PathArg, scene: PathArg, smoothing_groups: bool = Fal
 
     On every failure the scene is left exactly as it was.
     """
-    code = _call("GetCreases", _encode(mesh), 1.0 if smoothing_groups else 0.0, _encode(scene))
-    if code == errors.FAILED:
+    code = _call("GetCreases", _paths.encode(mesh), 1.0 if smoothing_groups else 0.0, _paths.encode(scene))
+    if code == FAILED:
         # The library does not say which of the two it could not read.
         _raise(code, "GetCreases", _CREASES_MEANINGS, mesh, scene)
-    if code in (errors.CANNOT_WRITE, errors.NO_EDGE_LIST):
+    if code in (CANNOT_WRITE, NO_EDGE_LIST):
         _raise(code, "GetCreases", _CREASES_MEANINGS, scene)
     if code < 0:
         _raise(code, "GetCreases", _CREASES_MEANINGS, mesh)
@@ -103,9 +182,9 @@ def transfer_creases(mesh: PathArg, scene: PathArg, smoothing_groups: bool = Fal
 
 
 _SMOOTH_MEANINGS = {
-    errors.FAILED: "the input OBJ file cannot be opened or read; nothing was written",
-    errors.NULL_POINTER: "a path was missing",
-    errors.CANNOT_WRITE: "the output OBJ file cannot be written; it was left as it was",
+    FAILED: "the input OBJ file cannot be opened or read; nothing was written",
+    NULL_POINTER: "a path was missing",
+    CANNOT_WRITE: "the output OBJ file cannot be written; it was left as it was",
 }
 
 
@@ -129,17 +208,17 @@ def smooth_to_groups(input: PathArg, output: Optional[PathArg] = None) -> None:
         LibraryError: the library cannot be found or loaded.
     """
     target = input if output is None else output
-    code = _call("SmoothtoGroupOBJ", _encode(input), 0.0, _encode(target))
+    code = _call("SmoothtoGroupOBJ", _paths.encode(input), 0.0, _paths.encode(target))
     if code < 0:
         _raise(code, "SmoothtoGroupOBJ", _SMOOTH_MEANINGS,
-               target if code == errors.CANNOT_WRITE else input)
+               target if code == CANNOT_WRITE else input)
 
 
 _SWAP_MEANINGS = {
-    errors.FAILED: "the target was left as it was: the source or the target cannot be read, "
+    FAILED: "the target was left as it was: the source or the target cannot be read, "
                    "the target cannot be written, the source has no vertex lines, the vertex "
                    "counts differ, or the target holds nothing but vertex lines and comments",
-    errors.NULL_POINTER: "a path was missing",
+    NULL_POINTER: "a path was missing",
 }
 
 
@@ -158,13 +237,13 @@ def swap_vertices(source: PathArg, target: PathArg) -> None:
             source, when the target was left as it was (see the meaning).
         LibraryError: the library cannot be found or loaded.
     """
-    code = _call("SwapVertices", _encode(source), 0.0, _encode(target))
+    code = _call("SwapVertices", _paths.encode(source), 0.0, _paths.encode(target))
     if code < 0:
         _raise(code, "SwapVertices", _SWAP_MEANINGS, target, source)
 
 
-_OPEN_FOLDER_MEANINGS = {errors.FAILED: "the folder cannot be opened for listing"}
-_GET_FILE_MEANINGS = {errors.FAILED: "the listing was closed while read"}
+_OPEN_FOLDER_MEANINGS = {FAILED: "the folder cannot be opened for listing"}
+_GET_FILE_MEANINGS = {FAILED: "the listing was closed while read"}
 
 
 @overload
@@ -190,7 +269,7 @@ def list_folder(folder: PathArg) -> Union[List[str], List[bytes]]:
         PellandoError: code -1 when the folder cannot be opened for listing.
         LibraryError: the library cannot be found or loaded.
     """
-    encoded = _encode(folder)
+    encoded = _paths.encode(folder)
     names = []  # type: List[bytes]
     name = ctypes.create_string_buffer(_NAME_BUFFER_SIZE)
     with _listing_lock:
@@ -200,7 +279,7 @@ def list_folder(folder: PathArg) -> Union[List[str], List[bytes]]:
         try:
             while True:
                 code = _call("GetFile", None, 0.0, name)
-                if code == errors.END_OF_LISTING:
+                if code == END_OF_LISTING:
                     break
                 if code < 0:
                     # Another user of the library in this process closed the listing.
@@ -214,7 +293,7 @@ def list_folder(folder: PathArg) -> Union[List[str], List[bytes]]:
     return [os.fsdecode(entry) for entry in names]
 
 
-_DELETE_MEANINGS = {errors.FAILED: "the file cannot be deleted"}
+_DELETE_MEANINGS = {FAILED: "the file cannot be deleted"}
 
 
 def delete_file(path: PathArg) -> None:
@@ -225,12 +304,12 @@ def delete_file(path: PathArg) -> None:
             that is not empty, not permitted).
         LibraryError: the library cannot be found or loaded.
     """
-    code = _call("FileDelete", _encode(path))
+    code = _call("FileDelete", _paths.encode(path))
     if code < 0:
         _raise(code, "FileDelete", _DELETE_MEANINGS, path)
 
 
-_EMPTY_MEANINGS = {errors.FAILED: "the folder cannot be opened"}
+_EMPTY_MEANINGS = {FAILED: "the folder cannot be opened"}
 
 
 def empty_folder(folder: PathArg) -> None:
@@ -246,7 +325,7 @@ def empty_folder(folder: PathArg) -> None:
             deleted).
         LibraryError: the library cannot be found or loaded.
     """
-    code = _call("EmptyFolder", _encode(folder))
+    code = _call("EmptyFolder", _paths.encode(folder))
     if code < 0:
         _raise(code, "EmptyFolder", _EMPTY_MEANINGS, folder)
 

@@ -1,0 +1,180 @@
+"""ctypes mirrors of the structs and functions of pellando_tools.h (API level 1).
+
+Field for field, in the header's order and with its types: a test compiles
+a C program against the header and compares every offset and size with
+these (tests/test_capi_layout.py).
+"""
+
+import ctypes
+from typing import Any
+
+# The interface level these mirrors follow (PELLANDO_TOOLS_API_LEVEL).
+API_LEVEL = 1
+
+c_char_p_p = ctypes.POINTER(ctypes.c_char_p)
+
+
+class PellandoWarning(ctypes.Structure):
+    _fields_ = [
+        ("code", ctypes.c_char_p),
+        ("text", ctypes.c_char_p),
+    ]
+
+
+class PellandoSceneMesh(ctypes.Structure):
+    _fields_ = [
+        ("name", ctypes.c_char_p),
+        ("parent", ctypes.c_char_p),
+        ("line", ctypes.c_uint64),
+        ("vertices", ctypes.c_int64),
+        ("edges", ctypes.c_int64),
+        ("creased", ctypes.c_uint64),
+        ("crease_values", c_char_p_p),
+        ("crease_value_count", ctypes.c_size_t),
+        ("intermediate", ctypes.c_int),
+        ("addressed", ctypes.c_int),
+    ]
+
+
+class PellandoMeshList(ctypes.Structure):
+    _fields_ = [
+        ("result", ctypes.c_int),
+        ("error", ctypes.c_char_p),
+        ("message", ctypes.c_char_p),
+        ("meshes", ctypes.POINTER(PellandoSceneMesh)),
+        ("count", ctypes.c_size_t),
+    ]
+
+
+class PellandoCreaseOptions(ctypes.Structure):
+    _fields_ = [
+        ("size", ctypes.c_size_t),
+        ("smoothing_groups", ctypes.c_int),
+        ("dry_run", ctypes.c_int),
+        ("strict", ctypes.c_int),
+        ("force", ctypes.c_int),
+        ("keep", ctypes.c_int),
+        ("mesh_name", ctypes.c_char_p),
+        ("value", ctypes.c_char_p),
+    ]
+
+
+class PellandoCreaseReport(ctypes.Structure):
+    _fields_ = [
+        ("result", ctypes.c_int),
+        ("ok", ctypes.c_int),
+        ("error", ctypes.c_char_p),
+        ("message", ctypes.c_char_p),
+        ("transferred", ctypes.c_int),
+        ("export_result", ctypes.c_int64),
+        ("meaning", ctypes.c_char_p),
+        ("mesh", ctypes.c_char_p),
+        ("scene", ctypes.c_char_p),
+        ("grouping", ctypes.c_char_p),
+        ("groups", ctypes.c_int64),
+        ("mesh_vertices", ctypes.c_int64),
+        ("crease_edges", ctypes.c_int64),
+        ("scene_read", ctypes.c_int),
+        ("scene_mesh_node", ctypes.c_char_p),
+        ("scene_mesh_parent", ctypes.c_char_p),
+        ("scene_mesh_intermediate", ctypes.c_int),
+        ("scene_vertices", ctypes.c_int64),
+        ("scene_edges", ctypes.c_int64),
+        ("written", ctypes.c_int64),
+        ("dropped", ctypes.c_int64),
+        ("statement", ctypes.c_char_p),
+        ("first_line", ctypes.c_int64),
+        ("last_line", ctypes.c_int64),
+        ("old_edges", ctypes.c_int64),
+        ("old_pairs", ctypes.c_int64),
+        ("old_creased", ctypes.c_int64),
+        ("old_values", c_char_p_p),
+        ("old_value_count", ctypes.c_size_t),
+        ("kept", ctypes.c_int64),
+        ("statement_pairs", ctypes.c_int64),
+        ("mesh_name", ctypes.c_char_p),
+        ("value", ctypes.c_char_p),
+        ("keep", ctypes.c_int),
+        ("dry_run", ctypes.c_int),
+        ("strict", ctypes.c_int),
+        ("force", ctypes.c_int),
+        ("scene_changed", ctypes.c_int),
+        ("in_place", ctypes.c_int),
+        ("warnings", ctypes.POINTER(PellandoWarning)),
+        ("warning_count", ctypes.c_size_t),
+        ("candidates", ctypes.POINTER(PellandoSceneMesh)),
+        ("candidate_count", ctypes.c_size_t),
+    ]
+
+
+class PellandoSmoothReport(ctypes.Structure):
+    _fields_ = [
+        ("result", ctypes.c_int),
+        ("ok", ctypes.c_int),
+        ("error", ctypes.c_char_p),
+        ("message", ctypes.c_char_p),
+        ("written", ctypes.c_int),
+        ("in_place", ctypes.c_int),
+        ("groups_made", ctypes.c_uint64),
+        ("groups_commented", ctypes.c_uint64),
+        ("lines_dropped", ctypes.c_uint64),
+        ("references_cut", ctypes.c_uint64),
+        ("lines_kept", ctypes.c_uint64),
+        ("warnings", ctypes.POINTER(PellandoWarning)),
+        ("warning_count", ctypes.c_size_t),
+    ]
+
+
+class PellandoSwapReport(ctypes.Structure):
+    _fields_ = [
+        ("result", ctypes.c_int),
+        ("ok", ctypes.c_int),
+        ("error", ctypes.c_char_p),
+        ("message", ctypes.c_char_p),
+        ("written", ctypes.c_int),
+        ("in_place", ctypes.c_int),
+        ("source_vertices", ctypes.c_uint64),
+        ("target_vertices", ctypes.c_uint64),
+        ("lines_kept", ctypes.c_uint64),
+        ("comments_dropped", ctypes.c_uint64),
+        ("warnings", ctypes.POINTER(PellandoWarning)),
+        ("warning_count", ctypes.c_size_t),
+    ]
+
+
+# The structs the tests check against the header, by their C names.
+STRUCTS = (PellandoWarning, PellandoSceneMesh, PellandoMeshList, PellandoCreaseOptions, PellandoCreaseReport,
+           PellandoSmoothReport, PellandoSwapReport)
+
+# Flags of pellando_smooth_to_groups.
+PELLANDO_SMOOTH_FORCE = 1
+
+
+class Functions:
+    """The tool library's functions with their C signatures."""
+
+    def __init__(self, path: str, handle: ctypes.CDLL) -> None:
+        self.path = path
+
+        def bind(name: str, restype: Any, *argtypes: Any) -> Any:
+            function = getattr(handle, name)
+            function.restype = restype
+            function.argtypes = argtypes
+            return function
+
+        P = ctypes.POINTER
+        self.crease_options_init = bind("pellando_crease_options_init", None, P(PellandoCreaseOptions))
+        self.transfer_creases = bind("pellando_transfer_creases", ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p,
+                                     P(PellandoCreaseOptions), P(P(PellandoCreaseReport)))
+        self.free_crease_report = bind("pellando_free_crease_report", None, P(PellandoCreaseReport))
+        self.list_meshes = bind("pellando_list_meshes", ctypes.c_int, ctypes.c_char_p, P(P(PellandoMeshList)))
+        self.free_mesh_list = bind("pellando_free_mesh_list", None, P(PellandoMeshList))
+        self.smooth_to_groups = bind("pellando_smooth_to_groups", ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p,
+                                     ctypes.c_uint, P(P(PellandoSmoothReport)))
+        self.free_smooth_report = bind("pellando_free_smooth_report", None, P(PellandoSmoothReport))
+        self.swap_vertices = bind("pellando_swap_vertices", ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p,
+                                  ctypes.c_uint, P(P(PellandoSwapReport)))
+        self.free_swap_report = bind("pellando_free_swap_report", None, P(PellandoSwapReport))
+        self.error_text = bind("pellando_error_text", ctypes.c_char_p, ctypes.c_int)
+        self.tools_version = bind("pellando_tools_version", ctypes.c_char_p)
+        self.api_level = bind("pellando_tools_api_level", ctypes.c_int)

@@ -1,0 +1,463 @@
+"""The tool library's C API under Python names: what the pellando program does, with reports.
+
+The functions run the tool library (libpellando.so, pellando.dll,
+libpellando.dylib), built from the same code as the pellando program, whose
+subcommands run exactly these functions: the reports, warnings, error codes
+and messages are the program's (an option is named as the keyword argument
+here, "mesh_name" for --mesh).
+"""
+
+import ctypes
+import decimal
+import numbers
+from dataclasses import dataclass
+from typing import Callable, List, NoReturn, Optional, Tuple, TypeVar, Union
+
+from . import _capi, _paths, errors
+from .errors import LibraryError, PathArg, PellandoError
+from .library import TOOLS, Loader
+
+
+def _bind(path: str, handle: ctypes.CDLL) -> _capi.Functions:
+    functions = _capi.Functions(path, handle)
+    level = functions.api_level()
+    if level < _capi.API_LEVEL:
+        raise LibraryError("%s is the tool library of API level %d; this package needs level %d or later"
+                           % (path, level, _capi.API_LEVEL))
+    return functions
+
+
+_loader = Loader(TOOLS, _bind)
+
+
+def load(path: Optional[PathArg] = None) -> str:
+    """Loads the tool library; answers its path.
+
+    With a path, that file is loaded; it replaces one loaded before. Without
+    one, the library in use is kept, and if there is none it is found as the
+    first call of any function finds it: the file named by the
+    PELLANDO_LIBRARY environment variable, else the library installed beside
+    the package (in its folder, two folders up, on Windows <prefix>/bin).
+
+    Raises LibraryError when the library cannot be found or loaded, when it
+    is of another bitness than this Python ("a 32-bit library cannot be
+    loaded into a 64-bit Python"), or when the file is not the tool library.
+    """
+    return _loader.load(path)
+
+
+def _library() -> _capi.Functions:
+    return _loader.get()
+
+
+@dataclass(frozen=True)
+class ReportWarning:
+    """Something to know about a run that did (or would do) what was asked."""
+
+    code: str  # "creases-dropped", "vertex-counts-differ", "intermediate-mesh", "in-place", "no-smoothing-groups"
+    text: str  # the same in words, as the pellando program prints it
+
+
+@dataclass(frozen=True)
+class SceneMesh:
+    """A mesh node of a Maya ASCII scene, as ``pellando meshes --json`` lists it."""
+
+    name: str                     # its -n name ("pCubeShape1")
+    parent: str                   # its -p parent, "" when none
+    line: int                     # the line of its createNode, from 1
+    vertices: Optional[int]       # its stated vertex count; None when unstated
+    edges: Optional[int]          # its edge count; None when it has no edge list
+    creased: int                  # edges its crease statement gives a value other than 0
+    crease_values: Tuple[str, ...]  # the distinct values of those, in the order they first come
+    intermediate: bool            # an intermediate object (a deformer's hidden original)
+    addressed: bool               # the mesh node GetCreases writes into
+
+
+@dataclass(frozen=True)
+class CreaseReport:
+    """What a crease transfer found and did: the fields of ``pellando creases --json``.
+
+    The fields are the program's JSON fields, with None where it has null,
+    and with the warnings as (code, text) pairs; besides them ``code`` (what
+    the call answered: the group count, or a negative code) and
+    ``transferred`` and ``candidates`` from the C report.
+    """
+
+    code: int                     # what pellando_transfer_creases answered
+    ok: bool                      # the run did what was asked (a dry run included)
+    error: Optional[str]          # None when ok; else a short code ("mesh-unreadable", ...)
+    message: Optional[str]        # None when ok; else what happened, in words
+    transferred: bool             # the transfer ran (False: stopped before, by an option or a mesh name)
+    result: Optional[int]         # what GetCreases answers for the same files; None when not transferred
+    meaning: Optional[str]        # result in words
+    mesh: str                     # the paths, as given
+    scene: str
+    grouping: str                 # "groups" or "smoothing groups"
+    groups: Optional[int]         # the mesh: its distinct group lines,
+    mesh_vertices: Optional[int]  # its vertex lines,
+    crease_edges: Optional[int]   # its crease edges
+    scene_read: bool
+    scene_mesh_node: Optional[str]    # the scene's mesh written into: its name,
+    scene_mesh_parent: Optional[str]  # its parent,
+    scene_mesh_intermediate: bool     # whether it is an intermediate object,
+    scene_vertices: Optional[int]     # its stated vertex count,
+    scene_edges: Optional[int]        # its edges
+    written: Optional[int]        # crease edges its edge list holds,
+    dropped: Optional[int]        # and lacks (they cannot become creases there)
+    statement: Optional[str]      # "replaced" or "inserted"; None: no place
+    first_line: Optional[int]     # the old statement's lines, from 1 (inserted: the line it follows)
+    last_line: Optional[int]
+    old_edges: Optional[int]      # the count the old statement announced,
+    old_pairs: Optional[int]      # the (edge, value) pairs it listed,
+    old_creased: Optional[int]    # those whose value is not 0,
+    old_values: Optional[Tuple[str, ...]]  # and their distinct values (None when nothing was replaced)
+    kept: Optional[int]           # with keep: old pairs written again
+    statement_pairs: Optional[int]  # the pairs of the new statement
+    mesh_name: Optional[str]      # the options as taken
+    value: Optional[str]
+    keep: bool
+    dry_run: bool
+    strict: bool
+    force: bool
+    scene_changed: bool           # the scene was rewritten
+    in_place: bool                # copied over in place (its folder cannot be written)
+    warnings: Tuple[ReportWarning, ...]
+    candidates: Tuple[SceneMesh, ...]  # no-such-mesh, ambiguous-mesh: the meshes the name may have meant
+
+    @property
+    def warning_codes(self) -> Tuple[str, ...]:
+        """The warnings' codes, as the JSON report's warning_codes."""
+        return tuple(warning.code for warning in self.warnings)
+
+
+@dataclass(frozen=True)
+class SmoothReport:
+    """What smooth_to_groups changed, in counts."""
+
+    written: bool           # the output was written
+    in_place: bool          # the output's folder cannot be written: copied over in place
+    groups_made: int        # "s" lines made "g" lines
+    groups_commented: int   # "g" lines made comments
+    lines_dropped: int      # "v" lines that are no vertex position ("vt", "vn", ...)
+    references_cut: int     # "f" and "l" lines whose "/" parts were cut
+    lines_kept: int         # other lines, copied unchanged
+    warnings: Tuple[ReportWarning, ...]
+
+
+@dataclass(frozen=True)
+class SwapReport:
+    """What swap_vertices changed, in counts."""
+
+    written: bool           # the target was rewritten
+    in_place: bool          # the target's folder cannot be written: copied over in place
+    source_vertices: int    # vertex lines of the source
+    target_vertices: int    # of the target, as far as it was read
+    lines_kept: int         # target lines kept after the vertex lines
+    comments_dropped: int   # target comment lines
+    warnings: Tuple[ReportWarning, ...]
+
+
+def _text(value: Optional[bytes]) -> Optional[str]:
+    # Texts in reports are valid UTF-8 (the library makes them so).
+    return None if value is None else value.decode("utf-8", "replace")
+
+
+def _texts(values: "ctypes._Pointer[ctypes.c_char_p]", count: int) -> Tuple[str, ...]:
+    return tuple(_text(values[i]) or "" for i in range(count))
+
+
+def _count(value: int) -> Optional[int]:
+    return None if value == -1 else value
+
+
+def _warnings(given: "ctypes._Pointer[_capi.PellandoWarning]", count: int) -> Tuple[ReportWarning, ...]:
+    return tuple(ReportWarning(_text(given[i].code) or "", _text(given[i].text) or "") for i in range(count))
+
+
+def _meshes(given: "ctypes._Pointer[_capi.PellandoSceneMesh]", count: int) -> Tuple[SceneMesh, ...]:
+    meshes = []
+    for i in range(count):
+        m = given[i]
+        meshes.append(SceneMesh(_text(m.name) or "", _text(m.parent) or "", m.line, _count(m.vertices),
+                                _count(m.edges), m.creased, _texts(m.crease_values, m.crease_value_count),
+                                bool(m.intermediate), bool(m.addressed)))
+    return tuple(meshes)
+
+
+def _crease_report(r: _capi.PellandoCreaseReport) -> CreaseReport:
+    old_pairs = _count(r.old_pairs)
+    return CreaseReport(
+        code=r.result, ok=bool(r.ok), error=_text(r.error), message=_text(r.message),
+        transferred=bool(r.transferred), result=r.export_result if r.transferred else None,
+        meaning=_text(r.meaning), mesh=_paths.decode(r.mesh) or "", scene=_paths.decode(r.scene) or "",
+        grouping=_text(r.grouping) or "", groups=_count(r.groups), mesh_vertices=_count(r.mesh_vertices),
+        crease_edges=_count(r.crease_edges), scene_read=bool(r.scene_read),
+        scene_mesh_node=_text(r.scene_mesh_node), scene_mesh_parent=_text(r.scene_mesh_parent),
+        scene_mesh_intermediate=bool(r.scene_mesh_intermediate), scene_vertices=_count(r.scene_vertices),
+        scene_edges=_count(r.scene_edges), written=_count(r.written), dropped=_count(r.dropped),
+        statement=_text(r.statement), first_line=_count(r.first_line), last_line=_count(r.last_line),
+        old_edges=_count(r.old_edges), old_pairs=old_pairs, old_creased=_count(r.old_creased),
+        old_values=None if old_pairs is None else _texts(r.old_values, r.old_value_count),
+        kept=_count(r.kept), statement_pairs=_count(r.statement_pairs), mesh_name=_text(r.mesh_name),
+        value=_text(r.value), keep=bool(r.keep), dry_run=bool(r.dry_run), strict=bool(r.strict),
+        force=bool(r.force), scene_changed=bool(r.scene_changed), in_place=bool(r.in_place),
+        warnings=_warnings(r.warnings, r.warning_count), candidates=_meshes(r.candidates, r.candidate_count))
+
+
+Struct = TypeVar("Struct", bound=ctypes.Structure)
+Report = TypeVar("Report")
+
+
+def _take(pointer: "ctypes._Pointer[Struct]", convert: Callable[[Struct], Report],
+          free: Callable[["ctypes._Pointer[Struct]"], None]) -> Optional[Report]:
+    """The Python copy of a report the library made, which is then freed; None for no report."""
+    if not pointer:
+        return None
+    try:
+        return convert(pointer.contents)
+    finally:
+        free(pointer)
+
+
+def _fail(code: int, export: str, message: Optional[str], error: Optional[str], report: object,
+          filename: Optional[PathArg], filename2: Optional[PathArg] = None) -> NoReturn:
+    """Raises the exception for a failure code, with the library's words for it."""
+    if message is None:
+        # No report: memory ran out for it. The code's own words.
+        message = error_text(code)
+    raise errors.error_class(code, export)(code, message, export, filename, filename2, error, report)
+
+
+def _option_text(value: Union[str, bytes], what: str) -> bytes:
+    encoded = value.encode("utf-8") if isinstance(value, str) else bytes(value)
+    if b"\0" in encoded:
+        raise ValueError("embedded null byte in %s %r" % (what, value))
+    return encoded
+
+
+ValueArg = Union[str, bytes, int, float, decimal.Decimal]
+
+
+def crease_value_text(value: ValueArg) -> str:
+    """The crease value as the text the library takes: a number in decimal notation, or a text as it is.
+
+    An int is written in digits; a float or a Decimal in positional decimal
+    notation, never with an exponent (2.5 gives "2.5", 1e-05 gives
+    "0.00001", 1e+16 gives "10000000000000000"), the float by its shortest
+    repr. A text is passed unchanged, so the library judges it as the
+    program judges --value: "1e3" is no decimal number and is refused.
+    """
+    if isinstance(value, bool):
+        raise TypeError("value must be a number or a decimal text, not a bool")
+    if isinstance(value, str):
+        return value
+    if isinstance(value, bytes):
+        return value.decode("utf-8", "replace")
+    if isinstance(value, numbers.Integral):
+        return str(int(value))
+    if isinstance(value, float):
+        value = decimal.Decimal(repr(value))
+    if isinstance(value, decimal.Decimal):
+        # "f": positional, every digit kept; NaN and Infinity stay words the library refuses.
+        return format(value, "f")
+    raise TypeError("value must be a number or a decimal text, not %s" % type(value).__name__)
+
+
+# The failures about the mesh, and those about an option rather than a file.
+_MESH_ERRORS = ("mesh-unreadable", "no-crease-edges", "too-many-groups")
+_OPTION_ERRORS = ("invalid-value", "invalid-options", "no-memory")
+
+
+def transfer_creases(mesh: PathArg, scene: PathArg, *, smoothing_groups: bool = False, dry_run: bool = False,
+                     strict: bool = False, force: bool = False, mesh_name: Optional[Union[str, bytes]] = None,
+                     value: Optional[ValueArg] = None, keep: bool = False) -> CreaseReport:
+    """Writes the edges where the groups of an OBJ mesh meet into a Maya ASCII scene's crease statement.
+
+    What ``pellando creases`` does, with the same rules, report and words.
+    The crease edges are the edges where the mesh's groups (or smoothing
+    groups) meet and its open border; they are looked up in the edge list of
+    the scene's mesh node and written into its crease statement; every other
+    line of the scene stays.
+
+    Args:
+        mesh: the Wavefront OBJ file, only read.
+        scene: the Maya ASCII (.ma) file, rewritten (not in a dry run).
+        smoothing_groups: group the faces by their smoothing group lines
+            ("s ...") instead of their group lines ("g ...").
+        dry_run: read and report only: no file is written or created.
+        strict: every warning refuses the write.
+        force: write although the vertex counts differ or the scene's mesh is
+            an intermediate object (both then warnings).
+        mesh_name: the mesh node to write into: its name ("pCubeShape1"), its
+            parent's ("pCube1"), or "parent|name"; None: the one GetCreases
+            writes into (that of the scene's last edge list).
+        value: the crease value of every crease edge: a non-negative number
+            or decimal text ("2", "2.5"); None: 1000, as GetCreases writes.
+            See ``crease_value_text`` for how numbers become text.
+        keep: keep the node's existing crease edges with their values where
+            the new statement has none.
+
+    Returns:
+        The report (ok is True; on a dry run, what a real run would do). Its
+        ``warnings`` say what a pipeline should know: crease edges that the
+        scene's edge list lacks ("creases-dropped"), forced rules, a rewrite
+        in place.
+
+    Raises:
+        MismatchError: refused, nothing written: the vertex counts differ,
+            the scene's mesh is an intermediate object, or (strict) a
+            warning; ``report`` holds what the run found.
+        NoCreaseEdgesError, NoEdgeListError, TooManyGroupsError: the files'
+            content (-4, -5, -16).
+        NoSuchMeshError: mesh_name names no mesh node, or several.
+        InvalidOptionError: value is no decimal number.
+        PellandoError: -1 the mesh or the scene cannot be read (``error``
+            says which, ``filename`` is that file); -3 the scene cannot be
+            written or another program changed it meanwhile; -23 the scene
+            is the mesh.
+        LibraryError: the tool library cannot be found or loaded.
+
+    On every failure and refusal the scene is left exactly as it was.
+    """
+    options = _capi.PellandoCreaseOptions()
+    library = _library()
+    library.crease_options_init(ctypes.byref(options))
+    options.smoothing_groups = int(bool(smoothing_groups))
+    options.dry_run = int(bool(dry_run))
+    options.strict = int(bool(strict))
+    options.force = int(bool(force))
+    options.keep = int(bool(keep))
+    # Kept alive until the call returns: the struct holds only their addresses.
+    name_bytes = None if mesh_name is None else _option_text(mesh_name, "mesh_name")
+    value_bytes = None if value is None else _option_text(value if isinstance(value, bytes)
+                                                          else crease_value_text(value), "value")
+    options.mesh_name = name_bytes
+    options.value = value_bytes
+    pointer = ctypes.POINTER(_capi.PellandoCreaseReport)()
+    code = library.transfer_creases(_paths.encode(mesh), _paths.encode(scene), ctypes.byref(options),
+                                    ctypes.byref(pointer))
+    report = _take(pointer, _crease_report, library.free_crease_report)
+    if report is not None and report.ok:
+        return report
+    if code > 0 and report is None:
+        # Done, but memory ran out for the report alone.
+        raise PellandoError(errors.NO_MEMORY, "the transfer was done (%d groups), but memory ran out for its "
+                            "report" % code, "pellando_transfer_creases", scene, None, "no-memory")
+    error = report.error if report is not None else None
+    filename = mesh if error in _MESH_ERRORS else None if error in _OPTION_ERRORS else scene
+    filename2 = mesh if error in ("scene-is-mesh", "vertex-counts-differ") else None
+    _fail(code, "pellando_transfer_creases", report.message if report is not None else None, error, report,
+          filename, filename2)
+
+
+def list_meshes(scene: PathArg) -> List[SceneMesh]:
+    """The mesh nodes of a Maya ASCII scene, in file order, as ``pellando meshes`` lists them.
+
+    Only reads the scene. Use it to choose the ``mesh_name`` of
+    transfer_creases: ``addressed`` marks the node written into without one.
+
+    Raises:
+        PellandoError: -1 the scene cannot be opened or read.
+        LibraryError: the tool library cannot be found or loaded.
+    """
+    library = _library()
+    pointer = ctypes.POINTER(_capi.PellandoMeshList)()
+    code = library.list_meshes(_paths.encode(scene), ctypes.byref(pointer))
+    taken = _take(pointer, lambda l: (_meshes(l.meshes, l.count), _text(l.error), _text(l.message)),
+                  library.free_mesh_list)
+    if code == 0 and taken is not None:
+        return list(taken[0])
+    _, error, message = taken if taken is not None else ((), None, None)
+    _fail(code, "pellando_list_meshes", message, error, None, scene)
+
+
+def _smooth_report(r: _capi.PellandoSmoothReport) -> Tuple[SmoothReport, Optional[str], Optional[str]]:
+    return (SmoothReport(bool(r.written), bool(r.in_place), r.groups_made, r.groups_commented, r.lines_dropped,
+                         r.references_cut, r.lines_kept, _warnings(r.warnings, r.warning_count)),
+            _text(r.error), _text(r.message))
+
+
+def smooth_to_groups(input: PathArg, output: Optional[PathArg] = None, *, force: bool = False) -> SmoothReport:
+    """Turns the smoothing groups of a Wavefront OBJ file into groups; answers the counts of what changed.
+
+    Each "s ..." line becomes a "g ..." line, the old group lines become
+    comments, texture coordinate and normal lines are dropped, and so are
+    the references into them ("f 1/1/1 2//2 3/3" becomes "f 1 2 3").
+
+    Args:
+        input: the OBJ file to read.
+        output: the OBJ file to write; None rewrites the input in place. A
+            path that names the input under another spelling is refused.
+        force: write although the input has no smoothing group lines (its
+            groups would become comments); without it, RefusedError.
+
+    Raises:
+        RefusedError: the input has no smoothing group lines (-20); nothing
+            was written.
+        PellandoError: -1 the input cannot be opened or read; -3 the output
+            cannot be written (it was left as it was); -23 the output is the
+            input under another name.
+        LibraryError: the tool library cannot be found or loaded.
+    """
+    library = _library()
+    pointer = ctypes.POINTER(_capi.PellandoSmoothReport)()
+    code = library.smooth_to_groups(_paths.encode(input), None if output is None else _paths.encode(output),
+                                    _capi.PELLANDO_SMOOTH_FORCE if force else 0, ctypes.byref(pointer))
+    taken = _take(pointer, _smooth_report, library.free_smooth_report)
+    if code == 0 and taken is not None:
+        return taken[0]
+    report, error, message = taken if taken is not None else (None, None, None)
+    written_to = input if output is None else output
+    concerned = input if error in ("input-unreadable", "no-smoothing-groups") else written_to
+    _fail(code, "pellando_smooth_to_groups", message, error, report, concerned,
+          input if error == "output-is-input" else None)
+
+
+def _swap_report(r: _capi.PellandoSwapReport) -> Tuple[SwapReport, Optional[str], Optional[str]]:
+    return (SwapReport(bool(r.written), bool(r.in_place), r.source_vertices, r.target_vertices, r.lines_kept,
+                       r.comments_dropped, _warnings(r.warnings, r.warning_count)),
+            _text(r.error), _text(r.message))
+
+
+def swap_vertices(source: PathArg, target: PathArg) -> SwapReport:
+    """Puts the vertex positions of one OBJ file into another of the same vertex count; answers the counts.
+
+    The target's vertex lines are replaced by the source's, in order; its
+    other statements stay, its comments go. Source and target may be the
+    same file.
+
+    Raises:
+        PellandoError: -1 nothing was changed: a file cannot be read or the
+            two do not fit (``error``: "source-unreadable",
+            "no-source-vertices", "target-unreadable", "vertex-counts-differ",
+            "nothing-else-in-target"); -3 the target cannot be written.
+            ``filename`` is the file concerned (the source for the source's
+            failures, else the target).
+        LibraryError: the tool library cannot be found or loaded.
+    """
+    library = _library()
+    pointer = ctypes.POINTER(_capi.PellandoSwapReport)()
+    code = library.swap_vertices(_paths.encode(source), _paths.encode(target), 0, ctypes.byref(pointer))
+    taken = _take(pointer, _swap_report, library.free_swap_report)
+    if code == 0 and taken is not None:
+        return taken[0]
+    report, error, message = taken if taken is not None else (None, None, None)
+    if error in ("source-unreadable", "no-source-vertices"):
+        _fail(code, "pellando_swap_vertices", message, error, report, source)
+    _fail(code, "pellando_swap_vertices", message, error, report, target,
+          source if error == "vertex-counts-differ" else None)
+
+
+def error_text(code: int) -> str:
+    """A result code of the tool library in words."""
+    return _text(_library().error_text(code)) or ""
+
+
+def version() -> str:
+    """The release of the tool library in use ("1.1.0")."""
+    return _text(_library().tools_version()) or ""
+
+
+def api_level() -> int:
+    """The interface level of the tool library in use (1 or later)."""
+    return int(_library().api_level())
