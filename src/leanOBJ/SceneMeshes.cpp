@@ -81,11 +81,12 @@ float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes) {
     return PELLANDO_OK;
 }
 
-const SceneMesh* FindSceneMesh(const std::vector<SceneMesh>& meshes, const std::string& name,
-                               std::vector<const SceneMesh*>& candidates) {
-    candidates.clear();
+MeshMatch FindSceneMesh(const std::vector<SceneMesh>& meshes, const std::string& name) {
+    MeshMatch match;
     std::string_view wanted = name;
     if (!wanted.empty() && wanted[0] == '|') wanted.remove_prefix(1);
+    if (wanted.empty()) return match;
+    std::vector<const SceneMesh*>& found = match.candidates;
     const std::size_t bar = wanted.rfind('|');
     if (bar != std::string_view::npos) {
         // "parent|shape": the shape of that name under a parent whose path
@@ -97,19 +98,32 @@ const SceneMesh* FindSceneMesh(const std::vector<SceneMesh>& meshes, const std::
             const bool parentMatches = theirs == parent || (theirs.size() > parent.size() &&
                                                             theirs.substr(theirs.size() - parent.size()) == parent &&
                                                             theirs[theirs.size() - parent.size() - 1] == '|');
-            if (mesh.name == shape && parentMatches) candidates.push_back(&mesh);
+            if (mesh.name == shape && parentMatches) found.push_back(&mesh);
         }
+        match.ownName = true;
     } else {
         for (const SceneMesh& mesh : meshes)
-            if (mesh.name == wanted) candidates.push_back(&mesh);
-        if (candidates.empty())
-            for (const SceneMesh& mesh : meshes)
-                if (LastPart(mesh.parent) == wanted) candidates.push_back(&mesh);
+            if (mesh.name == wanted) found.push_back(&mesh);
+        match.ownName = !found.empty();
+        if (found.empty()) {
+            const SceneMesh* visible = nullptr;
+            std::size_t visibleCount = 0;
+            for (const SceneMesh& mesh : meshes) {
+                if (LastPart(mesh.parent) != wanted) continue;
+                found.push_back(&mesh);
+                if (!mesh.intermediate && visibleCount++ == 0) visible = &mesh;
+            }
+            if (found.size() > 1 && visibleCount == 1) found = {visible};
+        }
     }
-    if (candidates.size() == 1) return candidates.front();
-    if (candidates.empty())
-        for (const SceneMesh& mesh : meshes) candidates.push_back(&mesh);
-    return nullptr;
+    if (found.size() == 1) {
+        match.mesh = found.front();
+        found.clear();
+    } else {
+        match.ownName = false;
+        if (found.size() < 2) found.clear();
+    }
+    return match;
 }
 
 }  // namespace creases

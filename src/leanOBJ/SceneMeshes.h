@@ -26,11 +26,18 @@ struct SceneMesh {
 // node: then none is marked addressed.
 float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes);
 
-// The mesh that `name` names: a shape's name, or its parent transform's
-// name where only one mesh has that parent, or "parent|shape"; a leading
-// "|" is ignored. Null when none or several match; `candidates` then holds
-// the several, or (none matching) every mesh.
-const SceneMesh* FindSceneMesh(const std::vector<SceneMesh>& meshes, const std::string& name,
-                               std::vector<const SceneMesh*>& candidates);
+// What a person's name for a mesh names.
+struct MeshMatch {
+    const SceneMesh* mesh = nullptr;           // the one it names; null when none or several
+    bool ownName = false;                      // named by its own name, not its parent's
+    std::vector<const SceneMesh*> candidates;  // when it names several: those
+};
+
+// The mesh that `name` names: a shape's name, or "parent|shape", or its
+// parent transform's name where that names one mesh, or one visible mesh
+// and intermediate ones beside it (Maya's "pCube1" over "pCubeShape1" and
+// "pCubeShape1Orig", as selecting the transform in Maya shows it); a
+// leading "|" is ignored.
+MeshMatch FindSceneMesh(const std::vector<SceneMesh>& meshes, const std::string& name);
 
 }  // namespace creases

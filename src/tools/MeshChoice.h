@@ -26,10 +26,7 @@ struct MeshChoice {
     std::vector<creases::SceneMesh> candidates;  // not found: those it names, or (none) every mesh
 };
 
-// The mesh that `name` names (see creases::FindSceneMesh). A parent's name
-// that names one visible mesh and intermediate ones beside it (Maya's
-// "pCube1" over "pCubeShape1" and "pCubeShape1Orig") names the visible one,
-// as selecting the transform in Maya shows it.
+// The mesh that `name` names (see creases::FindSceneMesh).
 MeshChoice ChooseMesh(const std::vector<creases::SceneMesh>& meshes, const std::string& name);
 
 // "\"pCubeShape1\" under \"pCube1\", 8 vertices, intermediate", for a list

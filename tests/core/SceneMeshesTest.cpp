@@ -84,24 +84,27 @@ TEST(SceneMeshesTest, ANameFindsOneMeshOrListsTheCandidates) {
     }
     struct Case {
         const char* name;
-        int found;       // index, or -1
-        std::size_t candidates;
+        int found;               // index, or -1
+        std::size_t candidates;  // when it names several
     };
-    for (const Case& c : std::vector<Case>{{"bodyShape", 0, 1},
-                                           {"|bodyShape", 0, 1},
-                                           {"body", -1, 2},  // two meshes under "body"
+    for (const Case& c : std::vector<Case>{{"bodyShape", 0, 0},
+                                           {"|bodyShape", 0, 0},
+                                           {"body", -1, 2},  // two visible meshes under "body"
                                            {"planeShape", -1, 2},
-                                           {"plane|planeShape", 2, 1},
-                                           {"|grp|plane|planeShape", 2, 1},
-                                           {"other", 3, 1},
-                                           {"nothing", -1, 4}}) {
-        std::vector<const creases::SceneMesh*> candidates;
-        const creases::SceneMesh* found = creases::FindSceneMesh(meshes, c.name, candidates);
-        EXPECT_EQ(found ? static_cast<int>(found - meshes.data()) : -1, c.found) << c.name;
-        if (!found) {
-            EXPECT_EQ(candidates.size(), c.candidates) << c.name;
-        }
+                                           {"plane|planeShape", 2, 0},
+                                           {"|grp|plane|planeShape", 2, 0},
+                                           {"other", 3, 0},
+                                           {"nothing", -1, 0},
+                                           {"", -1, 0}}) {
+        const creases::MeshMatch match = creases::FindSceneMesh(meshes, c.name);
+        EXPECT_EQ(match.mesh ? static_cast<int>(match.mesh - meshes.data()) : -1, c.found) << c.name;
+        EXPECT_EQ(match.candidates.size(), c.candidates) << c.name;
     }
+    // A parent over one visible mesh and its intermediate original names the visible one.
+    meshes[1].intermediate = true;
+    const creases::MeshMatch body = creases::FindSceneMesh(meshes, "body");
+    EXPECT_EQ(body.mesh, &meshes[0]);
+    EXPECT_FALSE(body.ownName);
 }
 
 struct Transfer {
