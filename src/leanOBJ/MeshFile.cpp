@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "pellando.h"
 #include "textio/FindByte.h"
 #include "textio/Platform.h"
 #include "textio/TextReader.h"
@@ -83,21 +82,6 @@ std::uint64_t MiddleOfWork(const char* path, std::uint64_t from, std::uint64_t s
         half -= work[i];
     }
     return size;
-}
-
-}  // namespace creases
-
-namespace creases {
-
-GroupBoundaries FindGroupBoundaries(const char* objPath, char groupChar) {
-    ObjGroupParser parser(groupChar, true);
-    const MeshStretch read = ReadMesh(objPath, 0, parser);
-    if (read.end == MeshEnd::Read) return parser.merge();
-    GroupBoundaries failure;
-    failure.status = read.end == MeshEnd::TooManyGroups ? PELLANDO_TOO_MANY_GROUPS : PELLANDO_FAILED;
-    failure.groupCount = read.end == MeshEnd::TooManyGroups ? kMaxGroups : parser.groups();
-    failure.vertexLines = read.end == MeshEnd::TooManyGroups ? 0 : parser.vertexLines();
-    return failure;
 }
 
 }  // namespace creases

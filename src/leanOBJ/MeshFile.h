@@ -45,11 +45,3 @@ std::uint64_t LineAfter(const char* path, std::uint64_t at, std::uint64_t size);
 std::uint64_t MiddleOfWork(const char* path, std::uint64_t from, std::uint64_t size);
 
 }  // namespace creases
-
-namespace creases {
-
-// The whole file read on this thread: its groups' boundaries merged, or
-// PELLANDO_FAILED / PELLANDO_TOO_MANY_GROUPS in `status`.
-GroupBoundaries FindGroupBoundaries(const char* objPath, char groupChar);
-
-}  // namespace creases

@@ -15,6 +15,8 @@ namespace creases {
 
 namespace {
 
+constexpr std::string_view kMayaHeader = "//Maya ASCII";
+
 // The pairs of the statement being replaced that a keeping transfer writes
 // again: ascending by edge number, the last pair of each number.
 KeptCreases KeptPairs(const SceneScan& scan) {
@@ -54,6 +56,10 @@ void FillReport(const SceneScan& scan, const StatementPlace& place, bool everyLi
                                                                         : lines.lineAt(place.to - 1, reread);
         report.lastLine = lines.lineAt(place.to - 1, reread);
     }
+    // The scene's header tells a scene without an edge list from a file
+    // that is no scene at all.
+    char header[kMayaHeader.size()];
+    report.mayaHeader = reread(0, sizeof header, header) && std::string_view(header, sizeof header) == kMayaHeader;
     report.oldEdges = place.announced;
     if (place.kind == StatementPlace::Kind::Replaced) {
         const CreasePairs& old = node.statement().pairs;
@@ -85,9 +91,6 @@ float SceneUnwritable(const textio::FileReplacer& out, CreaseReport* report) {
     return PELLANDO_CANNOT_WRITE;
 }
 
-// Whether the scene's first bytes are a Maya ASCII scene's header (a report
-// tells a scene without an edge list from a file that is no scene at all).
-bool MayaHeader(std::string_view first) { return first.substr(0, 12) == "//Maya ASCII"; }
 
 }  // namespace
 
@@ -154,6 +157,22 @@ bool SceneRewrite::reread(std::uint64_t from, std::size_t size, char* into) cons
     return read;
 }
 
+// The scene in whole runs of lines, its places those of its bytes (a last
+// line without LF counted as if it had one); with `countLines`, its line
+// ends counted too. Answers whether the last line had its LF.
+bool SceneRewrite::scanInRuns(textio::TextReader& scene, SceneScan& scan, bool countLines) {
+    std::uint64_t at = 0;
+    bool lastLineEnded = true;
+    std::string_view lines;
+    while (scene.nextLines(lines)) {
+        scan.addLines(lines, at);
+        if (countLines) lines_.add(lines, at);
+        at += lines.size() + (lines.back() != '\n');
+        lastLineEnded = lines.back() == '\n';
+    }
+    return lastLineEnded;
+}
+
 float SceneRewrite::finish(const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
                            CreaseReport* report) {
     const std::int64_t node = request ? request->meshNode : -1;
@@ -168,23 +187,16 @@ float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int gr
                              CreaseReport* report) {
     textio::TextReader scene;
     if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
-    std::uint64_t at = 0;
     if (textio::kWindowsTextRules) {
+        std::uint64_t at = 0;
         std::string_view line;
         while (scene.next(line)) {
-            if (at == 0) mayaHeader_ = MayaHeader(line);
             const std::uint64_t start = at;
             at += line.size() + textio::kNewline.size();
             scan.addLine(line, start, at);
         }
     } else {
-        std::string_view lines;
-        while (scene.nextLines(lines)) {
-            if (at == 0) mayaHeader_ = MayaHeader(lines);
-            scan.addLines(lines, at);
-            if (report && countLines_) lines_.add(lines, at);
-            at += lines.size() + (lines.back() != '\n');
-        }
+        scanInRuns(scene, scan, countLines_);
     }
     if (scene.failed()) return SceneUnreadable(scene, report);
     scan.finish();
@@ -195,7 +207,6 @@ float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int gr
         FillReport(scan, place, textio::kWindowsTextRules, lines_,
                    [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
                    creaseEdges, kept, request.listEdges, *report);
-        report->mayaHeader = mayaHeader_;
     }
     return place.kind != StatementPlace::Kind::None ? static_cast<float>(groupCount)
                                                     : static_cast<float>(PELLANDO_NO_EDGE_LIST);
@@ -212,15 +223,7 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
         // replacement is its place in the scene; under the Windows rules it
         // lies further on by the CRs the copy gave lone LFs (outputAt).
         if (!outOpened_) return SceneUnwritable(out_, report);
-        std::uint64_t at = 0;
-        bool lastLineEnded = true;
-        std::string_view lines;
-        while (scene.nextLines(lines)) {
-            if (at == 0) mayaHeader_ = MayaHeader(lines);
-            scan.addLines(lines, at);
-            at += lines.size() + (lines.back() != '\n');
-            lastLineEnded = lines.back() == '\n';
-        }
+        const bool lastLineEnded = scanInRuns(scene, scan, false);  // the copy counted the lines
         scene.close();
         if (scene.failed() || !copyRead_) return SceneUnreadable(scene, report);
         if (!lastLineEnded) out_.newline();  // as every line written has one
@@ -233,7 +236,6 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
             std::string_view line;
             while (out_.good() && scene.next(line)) {
                 const std::uint64_t start = out_.offset();
-                if (start == 0) mayaHeader_ = MayaHeader(line);
                 out_.line(line);
                 scan.addLine(line, start, out_.offset());
             }
@@ -242,9 +244,8 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
             // whole runs of lines.
             std::string_view lines;
             while (out_.good() && scene.nextLines(lines)) {
-                if (out_.offset() == 0) mayaHeader_ = MayaHeader(lines);
                 scan.addLines(lines, out_.offset());
-                if (report && countLines_) lines_.add(lines, out_.offset());
+                if (countLines_) lines_.add(lines, out_.offset());
                 out_.write(lines);
                 if (lines.back() != '\n') out_.newline();  // the last line
             }
@@ -263,7 +264,6 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
         FillReport(scan, place, everyLine, lines_,
                    [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
                    creaseEdges, kept, request && request->listEdges, *report);
-        report->mayaHeader = mayaHeader_;
     }
     if (place.kind == StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
     if (report) report->inPlace = out_.inPlace();
@@ -275,17 +275,13 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
     const std::string_view value = request ? std::string_view(request->value) : maya::kDefaultCreaseValue;
     // The scan counted places in the scene's bytes; those of a copy made by
     // the Windows rules lie further on.
-    const std::uint64_t from = copied_ && !everyLine ? outputAt(place.from) : place.from;
-    const std::uint64_t to = copied_ && !everyLine ? outputAt(place.to) : place.to;
+    const std::uint64_t from = copied_ ? outputAt(place.from) : place.from;
+    const std::uint64_t to = copied_ ? outputAt(place.to) : place.to;
     if (from == UINT64_MAX || to == UINT64_MAX) return PELLANDO_FAILED;
     out_.splice(from, to, CreaseStatementSize(numbers, value, kept, textio::kNewline),
                 [&] { WriteCreaseStatement(out_, numbers, value, kept, textio::kNewline); });
     if (!out_.commit()) return SceneUnwritable(out_, report);
     return static_cast<float>(groupCount);
-}
-
-float WriteSceneCreases(const char* scenePath, const EdgeSet& creaseEdges, int groupCount) {
-    return SceneRewrite(scenePath, false).finish(creaseEdges, groupCount);
 }
 
 }  // namespace creases

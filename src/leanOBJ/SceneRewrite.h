@@ -14,6 +14,10 @@
 #include "textio/LineIndex.h"
 #include "textio/WindowsText.h"
 
+namespace textio {
+class TextReader;
+}
+
 namespace creases {
 
 class SceneScan;
@@ -51,6 +55,7 @@ private:
     float rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
                   CreaseReport* report);
     void copyAsWindowsText(const std::function<bool()>& more);
+    bool scanInRuns(textio::TextReader& scene, SceneScan& scan, bool countLines);
     bool reread(std::uint64_t from, std::size_t size, char* into) const;
     std::uint64_t outputAt(std::uint64_t p) const;
 
@@ -60,10 +65,6 @@ private:
     textio::LineIndex lines_;  // with countLines_, where every line was not looked at
     textio::LineEndShift shift_;  // under the Windows rules: where the copy's bytes went
     bool copied_ = false, outOpened_ = false, copyRead_ = false;
-    bool mayaHeader_ = false;  // the scene begins with "//Maya ASCII"
 };
-
-// A scene rewritten at once: the same begun and finished in one pass.
-float WriteSceneCreases(const char* scenePath, const EdgeSet& creaseEdges, int groupCount);
 
 }  // namespace creases

@@ -25,6 +25,12 @@ EdgePairs Pairs(const creases::EdgeSet& edges) {
     return pairs;
 }
 
+creases::GroupBoundaries ReadInOnePart(const std::string& path, char group) {
+    creases::CreaseSchedule schedule = creases::DefaultSchedule();
+    schedule.splitFrom = UINT64_MAX;
+    return creases::ReadGroupBoundaries(path.c_str(), group, schedule);
+}
+
 // A mesh read in two parts at once, the tail from the line after `share` of
 // its bytes on, or (share 0) from where the second thread finds the work
 // left halved.
@@ -69,7 +75,7 @@ void ExpectPlainReading(const Scratch& scratch, const std::string& obj, std::ini
     for (char group : {'g', 's'}) {
         ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group);
         for (double share : shares) {
-            creases::GroupBoundaries fast = share < 0 ? creases::FindGroupBoundaries(scratch.path("mesh.obj").c_str(), group)
+            creases::GroupBoundaries fast = share < 0 ? ReadInOnePart(scratch.path("mesh.obj"), group)
                                                       : ReadInTwoParts(scratch.path("mesh.obj"), group, share);
             ASSERT_EQ(fast.status, plain.status) << testing::PrintToString(obj.substr(0, 2000)) << share;
             ASSERT_EQ(fast.groupCount, plain.groups) << testing::PrintToString(obj.substr(0, 2000)) << share;

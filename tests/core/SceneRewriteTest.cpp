@@ -58,7 +58,7 @@ TEST(SceneRewriteTest, CopyAheadGivesWhatOnePassGives) {
         const std::string scene = RandomScene(state);
         scratch.write("one.ma", scene);
         scratch.write("ahead.ma", scene);
-        float onePass = creases::WriteSceneCreases(scratch.path("one.ma").c_str(), creases, 3);
+        float onePass = creases::SceneRewrite(scratch.path("one.ma").c_str(), false).finish(creases, 3);
         creases::SceneRewrite rewrite(scratch.path("ahead.ma").c_str(), false);
         rewrite.copyAhead(nullptr);
         float ahead = rewrite.finish(creases, 3);
