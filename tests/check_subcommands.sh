@@ -10,41 +10,7 @@ set -eu
 style=$1 examples=$2 version=$3 stub=$4
 shift 4
 pellando=("$@")
-fail() { echo "FAIL: $*"; exit 1; }
-native() { if [ "$style" = windows ]; then printf 'Z:%s' "$1" | tr / '\\'; else printf '%s' "$1"; fi; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-python=/usr/bin/python3
-
-# run ARGUMENTS...: the program's exit status in $status, its output in
-# $work/out and $work/err (CR LF made LF). It runs behind ${as[@]}, when set.
-as=()
-run() {
-  set +e
-  "${as[@]}" "${pellando[@]}" "$@" >"$work/out.raw" 2>"$work/err.raw"
-  status=$?
-  set -e
-  tr -d '\r' <"$work/out.raw" >"$work/out"
-  tr -d '\r' <"$work/err.raw" >"$work/err"
-}
-shown() { printf 'pellando %s\n--- stdout\n%s\n--- stderr\n%s\n' "$*" "$(cat "$work/out")" "$(cat "$work/err")"; }
-# expect STATUS ARGUMENTS...: the exit status.
-expect() {
-  local want=$1
-  shift
-  run "$@"
-  [ "$status" = "$want" ] || fail "exit status $status, not $want: $(shown "$@")"
-}
-# has FILE PATTERN...: each pattern matches a line of $work/FILE.
-has() {
-  local file=$1 pattern
-  shift
-  for pattern in "$@"; do
-    grep -Eq -- "$pattern" "$work/$file" || fail "no line of $file matching '$pattern' after: $(cat "$work/out") $(cat "$work/err")"
-  done
-}
-json() { "$python" -c "import json, sys; d = json.load(open(sys.argv[1])); $1" "$work/out"; }
-same() { cmp -s "$1" "$2" || fail "$1 and $2 differ"; }
+. "$(dirname "$0")/program_checks.sh"
 
 cp "$examples/cube.obj" "$examples/cube.ma" "$examples/cube-moved.obj" "$work/"
 obj=$(native "$work/cube.obj")

@@ -150,9 +150,10 @@ std::uint64_t SplitSize(const char* objPath, const CreaseSchedule& schedule) {
 }  // namespace
 
 GroupBoundaries ReadGroupBoundaries(const char* objPath, char groupChar, const CreaseSchedule& schedule) {
-    TwoPartMesh mesh(objPath, groupChar, SplitSize(objPath, schedule), schedule.splitAt);
+    const std::uint64_t size = SplitSize(objPath, schedule);
+    TwoPartMesh mesh(objPath, groupChar, size, schedule.splitAt);
     SideWork side([&mesh](const SideWork& work) { mesh.readTail([&work] { return !work.stopping(); }); },
-                  schedule.secondThread);
+                  schedule.secondThread && size != 0);
     mesh.readHead();
     if (!mesh.headFailed()) side.wait();
     return mesh.finish();
@@ -162,9 +163,10 @@ float TransferCreases(const CreaseRequest& request, CreaseReport* report, const 
     const char* const objPath = request.meshPath.c_str();
     const char* const scenePath = request.scenePath.c_str();
     std::uint64_t sceneSize = 0;
-    // A dry run writes and creates nothing, so nothing is copied ahead.
-    const bool copyAhead = !request.dryRun && SceneRewrite::CanCopyAhead(scenePath) &&
-                           textio::RegularFileSize(scenePath, sceneSize) && sceneSize >= schedule.copyAheadFrom;
+    // A dry run writes and creates nothing, so nothing is copied ahead; a
+    // scene copied ahead is read twice, so it must be a regular file.
+    const bool copyAhead = !request.dryRun && textio::RegularFileSize(scenePath, sceneSize) &&
+                           sceneSize >= schedule.copyAheadFrom;
     const std::uint64_t meshSize = SplitSize(objPath, schedule);
     const bool split = meshSize != 0;
 

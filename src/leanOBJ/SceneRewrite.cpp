@@ -96,11 +96,6 @@ float SceneUnwritable(const textio::FileReplacer& out, CreaseReport* report) {
 
 SceneRewrite::SceneRewrite(const char* scenePath, bool countLines) : path_(scenePath), countLines_(countLines) {}
 
-bool SceneRewrite::CanCopyAhead(const char* scenePath) {
-    std::uint64_t size;
-    return textio::RegularFileSize(scenePath, size);
-}
-
 void SceneRewrite::copyAhead(const std::function<bool()>& more) {
     if (copied_) return;
     copied_ = true;

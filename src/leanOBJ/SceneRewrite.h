@@ -29,13 +29,10 @@ public:
     SceneRewrite(const SceneRewrite&) = delete;
     SceneRewrite& operator=(const SceneRewrite&) = delete;
 
-    // Whether the scene's bytes may go to its replacement ahead, before it is
-    // read for its edges: a regular file (it is read twice).
-    static bool CanCopyAhead(const char* scenePath);
-
     // Copies the scene into its replacement, a chunk at a time while `more`
     // answers true: its bytes as they are, or under the Windows rules with
-    // the line ends a text-mode writer gives them. Only where CanCopyAhead.
+    // the line ends a text-mode writer gives them. Only for a regular file
+    // (it is read twice).
     void copyAhead(const std::function<bool()>& more);
 
     // Writes the new statement for `creaseEdges` in place of the old one;
