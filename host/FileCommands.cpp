@@ -130,7 +130,9 @@ int RunSmoothToGroups(const Arguments& arguments) {
 
 int RunSwapVertices(const Arguments& arguments) {
     tools::SwapOutcome outcome;
-    tools::SwapVertices(arguments.paths[0], arguments.paths[1], outcome);
+    tools::SwapVertices(arguments.paths[0], arguments.paths[1], arguments.has("--force"), tools::OptionNames(),
+                        outcome);
+    if (outcome.code == PELLANDO_TOOLS_REFUSED) return Refusal("swap-vertices", outcome.message);
     if (!outcome.ok) return Failure(outcome.exportResult, outcome.message);
     const std::string source = ValidText(arguments.paths[0]), target = ValidText(arguments.paths[1]);
     const rewrites::SwapCounts& counts = outcome.counts;

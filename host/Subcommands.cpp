@@ -121,15 +121,19 @@ const std::vector<Subcommand>& Subcommands() {
          "Example:\n"
          "  pellando smooth-to-groups head.obj head-groups.obj\n",
          1, 2, {{"--force", nullptr}}, RunSmoothToGroups},
-        {"swap-vertices", "SOURCE.obj TARGET.obj", "put one OBJ file's vertex positions into another",
+        {"swap-vertices", "SOURCE.obj TARGET.obj [--force]", "put one OBJ file's vertex positions into another",
          "Rewrites TARGET.obj with the vertex positions (\"v\" lines) of SOURCE.obj in place of its\n"
          "own; its other lines (texture coordinates, normals, groups, faces) stay, its comments\n"
          "go. The two must have the same number of vertex lines; otherwise TARGET.obj is left as\n"
          "it was.\n"
          "\n"
+         "  --force  rewrite TARGET.obj even when it is SOURCE.obj itself (under any name): no\n"
+         "           position changes then, its vertex lines are gathered and its comments go\n"
+         "           (otherwise refused: exit status 1, nothing written)\n"
+         "\n"
          "Example:\n"
          "  pellando swap-vertices head-sculpted.obj head.obj\n",
-         2, 2, {}, RunSwapVertices},
+         2, 2, {{"--force", nullptr}}, RunSwapVertices},
         {"list", "DIR", "list a folder's entries as the host sees them",
          "Prints the name of every entry of DIR, one a line, in the platform's own order,\n"
          "\".\" and \"..\" included.\n"

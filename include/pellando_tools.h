@@ -305,7 +305,8 @@ typedef struct PellandoSwapReport {
     const char* error;          /* NULL when ok; else "source-unreadable", "no-source-vertices",
                                    "target-unreadable", "target-unwritable", "target-changed",
                                    "no-room", "interrupted", "vertex-counts-differ",
-                                   "nothing-else-in-target", "no-memory", "failed" */
+                                   "nothing-else-in-target", "source-is-target", "no-memory",
+                                   "failed" */
     const char* message;
     int written;                /* 1: the target was rewritten */
     int in_place;               /* 1: the target's folder cannot be written: copied over in place */
@@ -317,18 +318,25 @@ typedef struct PellandoSwapReport {
     size_t warning_count;
 } PellandoSwapReport;
 
+/* Flags of pellando_swap_vertices. */
+#define PELLANDO_SWAP_FORCE 1u /* write although source and target are the same file */
+
 /*
  * pellando_swap_vertices: SwapVertices with a report: the target gets the
  * source's vertex lines in place of its own; its other lines stay, its
- * comments go. Source and target may be the same file.
+ * comments go.
  *   source_path  the OBJ file whose vertex lines are taken, only read;
  *   target_path  the OBJ file rewritten;
- *   flags        0 (no flag yet);
+ *   flags        0, or PELLANDO_SWAP_FORCE;
  *   report       receives the report (pellando_free_swap_report); may be NULL.
+ * Refused (PELLANDO_TOOLS_REFUSED, "source-is-target"): source and target
+ * are the same file under any name, unless PELLANDO_SWAP_FORCE: no vertex
+ * position would change, and the file's comments would go.
  * Results: 0 written; -1 nothing was changed: a file cannot be opened or
  * read, or the two do not fit (the source has no vertex line, the counts
  * differ, the target has nothing but vertex lines and comments); -2 a path
- * is NULL; -3 the target cannot be written; -21 unknown flags; -24 no memory.
+ * is NULL; -3 the target cannot be written; -20 refused; -21 unknown flags;
+ * -24 no memory.
  */
 int pellando_swap_vertices(const char* source_path, const char* target_path, unsigned flags,
                            PellandoSwapReport** report);

@@ -296,6 +296,12 @@ cp "$work/ungrouped.obj" "$work/small.obj"
 expect 1 swap-vertices "$moved" "$(native "$work/small.obj")"
 has err '^-1: nothing was changed: .*small\.obj has 3 vertex lines, .*cube-moved\.obj 8$'
 same "$work/small.obj" "$work/ungrouped.obj"
+# The target as its own source, under another spelling: refused, unless --force.
+cp "$work/swap.obj" "$work/swap-before.obj"
+expect 1 swap-vertices "$(native "$work/./swap.obj")" "$(native "$work/swap.obj")"
+has err 'swap\.obj itself \(the same file\): no vertex position would change.*nothing was written \(--force'
+same "$work/swap.obj" "$work/swap-before.obj"
+expect 0 swap-vertices --force "$(native "$work/./swap.obj")" "$(native "$work/swap.obj")"
 
 mkdir "$work/folder" "$work/folder/sub"
 touch "$work/folder/a.obj" "$work/folder/b.txt" "$work/folder/README"

@@ -148,6 +148,7 @@ STRUCTS = (PellandoWarning, PellandoSceneMesh, PellandoMeshList, PellandoCreaseO
 
 # Flags of pellando_smooth_to_groups.
 PELLANDO_SMOOTH_FORCE = 1
+PELLANDO_SWAP_FORCE = 1
 
 
 class Functions:

@@ -419,12 +419,13 @@ def _swap_report(r: _capi.PellandoSwapReport) -> Tuple[SwapReport, Optional[str]
             _text(r.error), _text(r.message))
 
 
-def swap_vertices(source: PathArg, target: PathArg) -> SwapReport:
+def swap_vertices(source: PathArg, target: PathArg, *, force: bool = False) -> SwapReport:
     """Puts the vertex positions of one OBJ file into another of the same vertex count; answers the counts.
 
     The target's vertex lines are replaced by the source's, in order; its
-    other statements stay, its comments go. Source and target may be the
-    same file.
+    other statements stay, its comments go. Source and target the same file
+    (under any name) is refused unless ``force``: no position would change,
+    and the file's comments would go.
 
     Raises:
         PellandoError: -1 nothing was changed: a file cannot be read or the
@@ -433,11 +434,14 @@ def swap_vertices(source: PathArg, target: PathArg) -> SwapReport:
             "nothing-else-in-target"); -3 the target cannot be written.
             ``filename`` is the file concerned (the source for the source's
             failures, else the target).
+        RefusedError: -20 source and target are the same file, without
+            ``force`` (``error``: "source-is-target"); nothing was written.
         LibraryError: the tool library cannot be found or loaded.
     """
     library = _library()
     pointer = ctypes.POINTER(_capi.PellandoSwapReport)()
-    code = library.swap_vertices(_paths.encode(source), _paths.encode(target), 0, ctypes.byref(pointer))
+    code = library.swap_vertices(_paths.encode(source), _paths.encode(target),
+                                 _capi.PELLANDO_SWAP_FORCE if force else 0, ctypes.byref(pointer))
     taken = _take(pointer, _swap_report, library.free_swap_report)
     if code == 0 and taken is not None:
         return taken[0]

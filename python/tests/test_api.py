@@ -358,6 +358,16 @@ def test_swap_vertices_counts_what_the_program_counts(tmp_path):
     assert contents(tmp_path / "python") == contents(tmp_path / "program")
 
 
+def test_swapping_a_file_with_itself_is_refused_unless_forced(tmp_path):
+    place(tmp_path, ["cube.obj"])
+    before = (tmp_path / "cube.obj").read_bytes()
+    with pytest.raises(pellando.RefusedError) as refused:
+        pellando.swap_vertices(tmp_path / "." / "cube.obj", tmp_path / "cube.obj")
+    assert refused.value.error == "source-is-target" and "same file" in str(refused.value)
+    assert (tmp_path / "cube.obj").read_bytes() == before
+    assert pellando.swap_vertices(tmp_path / "." / "cube.obj", tmp_path / "cube.obj", force=True).written
+
+
 @pytest.mark.parametrize("source, target, error, concerned, second", [
     ("quads.obj", "cube.obj", "vertex-counts-differ", "cube.obj", "quads.obj"),
     ("missing.obj", "cube.obj", "source-unreadable", "missing.obj", None),

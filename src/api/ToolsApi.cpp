@@ -145,13 +145,13 @@ int pellando_swap_vertices(const char* sourcePath, const char* targetPath, unsig
     if (!sourcePath || !targetPath) return PELLANDO_TOOLS_NULL_POINTER;
     tools::SwapOutcome outcome;
     const int result = api::Guarded([&] {
-        if (flags != 0) {
+        if (flags & ~PELLANDO_SWAP_FORCE) {
             outcome.code = PELLANDO_TOOLS_INVALID_ARGUMENT;
             outcome.error = "invalid-flags";
-            outcome.message = "flags must be 0: pellando_swap_vertices has no flag yet";
+            outcome.message = "flags holds bits that are no PELLANDO_SWAP_ flag";
             return outcome.code;
         }
-        tools::SwapVertices(sourcePath, targetPath, outcome);
+        tools::SwapVertices(sourcePath, targetPath, (flags & PELLANDO_SWAP_FORCE) != 0, ApiNames(), outcome);
         return outcome.code;
     });
     if (result != outcome.code) return result;

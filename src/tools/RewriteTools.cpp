@@ -81,8 +81,16 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
     outcome.code = PELLANDO_TOOLS_OK;
 }
 
-void SwapVertices(const std::string& sourcePath, const std::string& targetPath, SwapOutcome& outcome) {
+void SwapVertices(const std::string& sourcePath, const std::string& targetPath, bool force, const OptionNames& names,
+                  SwapOutcome& outcome) {
     const std::string source = ValidText(sourcePath), target = ValidText(targetPath);
+    if (!force && SameFile(sourcePath, targetPath)) {
+        outcome.exportResult = PELLANDO_OK;  // what the export would do: gather the vertex lines, drop the comments
+        return Fail(outcome, PELLANDO_TOOLS_REFUSED, "source-is-target",
+                    target + " is " + source + " itself (the same file): no vertex position would change, and its "
+                             "comments would go; nothing was written (" + std::string(names.force) +
+                             " rewrites it all the same)");
+    }
     const rewrites::SwapCounts& counts = outcome.counts;
     bool swapped = false;
     try {

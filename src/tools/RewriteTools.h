@@ -36,7 +36,10 @@ struct SwapOutcome : RewriteVerdict {
     rewrites::SwapCounts counts;
 };
 
-// SwapVertices: `source`'s vertex lines into `target`.
-void SwapVertices(const std::string& source, const std::string& target, SwapOutcome& outcome);
+// SwapVertices: `source`'s vertex lines into `target`. Source and target the
+// same file (under any name) is refused unless `force`: no position would
+// change, and the file's comments would go.
+void SwapVertices(const std::string& source, const std::string& target, bool force, const OptionNames& names,
+                  SwapOutcome& outcome);
 
 }  // namespace tools

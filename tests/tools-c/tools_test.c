@@ -382,7 +382,15 @@ static void Rewrites(void) {
         CHECK(!swap->written && swap->message && strstr(swap->message, "nothing was changed"));
     }
     pellando_free_swap_report(swap);
-    CHECK(pellando_swap_vertices("mesh.obj", "swap-target.obj", 1, &swap) == PELLANDO_TOOLS_INVALID_ARGUMENT);
+    CHECK(pellando_swap_vertices("mesh.obj", "swap-target.obj", 2, &swap) == PELLANDO_TOOLS_INVALID_ARGUMENT);
+    pellando_free_swap_report(swap);
+    /* The target as its own source, under another name: refused, unless forced. */
+    CHECK(pellando_swap_vertices("./swap-target.obj", "swap-target.obj", 0, &swap) == PELLANDO_TOOLS_REFUSED);
+    if (swap) CHECK_TEXT(swap->error, "source-is-target");
+    pellando_free_swap_report(swap);
+    CHECK(FileHolds("swap-target.obj", "v 2 1 0"));
+    CHECK(pellando_swap_vertices("./swap-target.obj", "swap-target.obj", PELLANDO_SWAP_FORCE, &swap) == 0);
+    if (swap) CHECK(swap->ok && swap->written);
     pellando_free_swap_report(swap);
     CHECK(pellando_swap_vertices("mesh.obj", NULL, 0, &swap) == PELLANDO_TOOLS_NULL_POINTER && !swap);
 }
