@@ -48,7 +48,8 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
     }
     if (edgeCount || block != std::string_view::npos) current_.edgeList = true;
     if (edgeCount && (target_ < 0 || inAddressed_)) {
-        // The edge list starts over here, in this node.
+        // The edge list starts over here, in this node: nodes count from now on.
+        wholeFile_ = false;
         inAddressed_ = true;
         startList();
     }
@@ -75,15 +76,20 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
     }
 }
 
+// The node being read has ended: the scene's own statements, while it is
+// read as one node, are the last ones of its nodes.
+void SceneScan::endNode() {
+    if (ended_) ended_(current_);
+    if (!wholeFile_) return;
+    if (current_.marked.set) file_.marked = std::move(current_.marked);
+    if (current_.loose.set) file_.loose = std::move(current_.loose);
+}
+
 // A node line: the node being read ends, and the line's own begins.
 void SceneScan::startNode(std::string_view line, std::uint64_t start) {
-    if (ended_) ended_(current_);
     const std::uint64_t ordinal = current_.ordinal + 1;
-    // The lines before the first node line form a node of their own, empty
-    // when the scene begins with one: an edge list that starts at the first
-    // line (there being no edge-count line) is then this node's.
-    const bool implicitStart = start == 0 && target_ < 0;
-    if (inAddressed_ && !implicitStart) {
+    endNode();
+    if (inAddressed_ && !wholeFile_) {
         addressed_ = std::move(current_);
         inAddressed_ = false;
     }
@@ -143,7 +149,7 @@ void SceneScan::addLines(std::string_view run, std::uint64_t at) {
 }
 
 void SceneScan::finish() {
-    if (ended_) ended_(current_);
+    endNode();
     ended_ = nullptr;
 }
 

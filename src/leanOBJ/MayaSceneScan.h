@@ -12,10 +12,13 @@
 // as a mesh's edges or creases.
 //
 // The addressed node. By default the node of the last line holding both
-// "setAttr -s" and ".ed" (an edge-count line), which starts the edge list;
-// without one, the node of the first line, whose edge list starts there. A
-// caller may address a node by its number instead (see SceneNode::ordinal):
-// its edge list then starts at its last edge-count line, or its first line.
+// "setAttr -s" and ".ed" (an edge-count line), which starts the edge list.
+// A scene without any edge-count line (Maya always writes one; scripts may
+// not) is read as one node, as this library read every scene before it read
+// them by node: its edge blocks and its crease statement count wherever they
+// stand, from the first line to the last. A caller may address a node by its
+// number instead (see SceneNode::ordinal): its edge list then starts at its
+// last edge-count line, or its first line.
 //
 // Edge lists. From the edge list's start to the end of its node, every line
 // holding ".ed[" starts an edge block whose numbers follow the attribute
@@ -93,7 +96,8 @@ public:
           target_(targetNode),
           readStatements_(readStatements),
           inAddressed_(targetNode <= 0),
-          addressedSeen_(targetNode <= 0) {}
+          addressedSeen_(targetNode <= 0),
+          wholeFile_(targetNode < 0) {}
 
     // A run of whole lines (each with its LF, but the scene's last line),
     // which stands at position `at` of the stream. Only the lines that may
@@ -120,7 +124,7 @@ public:
     bool listed(Edge e) const { return numbers_.listed(e); }
     // The addressed node; an empty one (no statement, ordinal -1 aside)
     // when the targeted node was never reached.
-    const SceneNode& addressed() const { return inAddressed_ ? current_ : addressed_; }
+    const SceneNode& addressed() const { return wholeFile_ ? file_ : inAddressed_ ? current_ : addressed_; }
     bool reachedTarget() const { return addressedSeen_; }
 
 private:
@@ -128,6 +132,7 @@ private:
     void startNode(std::string_view line, std::uint64_t start);
     void startList();
     void startStatement(StatementSpan& statement, std::string_view line, std::uint64_t start, std::uint64_t end);
+    void endNode();
 
     EdgeNumbers numbers_;
     std::int64_t target_;
@@ -137,6 +142,8 @@ private:
     bool addressedSeen_;       // the addressed node was reached
     SceneNode current_;        // the node being read
     SceneNode addressed_;      // the addressed node, once it has ended
+    bool wholeFile_;           // no edge-count line yet: the whole scene is addressed, as one node
+    SceneNode file_;           // that node: the last marked and plain statements of the nodes ended so far
     bool inBlock_ = false;
     bool blockRead_ = false;
     std::uint64_t lastBlockEnd_ = 0;

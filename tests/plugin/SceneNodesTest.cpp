@@ -120,17 +120,36 @@ TEST(SceneNodesTest, TwiceIsOnceWhereverTheStatementStandsInTheNode) {
 }
 
 // Edge blocks outside the addressed node are not its edges: a scene whose
-// only edge-count line is in another node leaves the mesh's blocks unread,
-// and one without any edge-count line reads only the first node's.
-TEST(SceneNodesTest, EdgeBlocksOutsideTheAddressedNodeAreNotRead) {
+// only edge-count line is in another node leaves the mesh's blocks unread.
+// A scene without any edge-count line is read as this library read every
+// scene before it read them by node: as one node, its edge blocks and its
+// crease statement counted wherever they stand.
+TEST(SceneNodesTest, EdgeBlocksCountInTheAddressedNodeOrWithoutAnEdgeCountLineAnywhere) {
     Scratch scratch;
+    const std::string block = "\tsetAttr \".ed[0:3]\"  0 1 0 1 2 0 2 3 0 3 0 0;\n";
+    const std::string countElsewhere = "//Maya ASCII 2024 scene\ncreateNode mesh -n \"countShape\";\n"
+                                       "\tsetAttr -s 4 \".ed\";\ncreateNode mesh -n \"quadShape\";\n" +
+                                       block;
+    EXPECT_EQ(Transfer(scratch, countElsewhere), PELLANDO_NO_EDGE_LIST);
+    EXPECT_EQ(scratch.read("scene.ma"), countElsewhere);
     // The edge list of the quad without a count line, after a header node.
-    const std::string blocksOnly =
-        "//Maya ASCII 2024 scene\ncreateNode mesh -n \"quadShape\";\n\tsetAttr \".ed[0:3]\"  0 1 0 1 2 0 2 3 0 3 0 0;\n";
-    EXPECT_EQ(Transfer(scratch, blocksOnly), PELLANDO_NO_EDGE_LIST);
-    EXPECT_EQ(scratch.read("scene.ma"), blocksOnly);
+    const std::string blocksOnly = "//Maya ASCII 2024 scene\ncreateNode mesh -n \"quadShape\";\n" + block;
+    EXPECT_EQ(Transfer(scratch, blocksOnly), 1.0f);
+    EXPECT_EQ(scratch.read("scene.ma"), Native(blocksOnly + LibraryStatement({0, 1, 2, 3})));
+    // Blocks and a plain statement in several nodes: all blocks are numbered
+    // in file order, and the scene's last statement is replaced.
+    const std::string spread = "createNode mesh -n \"aShape\";\n\tsetAttr \".ed[0:1]\"  5 6 0 6 7 0;\n"
+                               "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;\n"
+                               "createNode mesh -n \"bShape\";\n\tsetAttr \".ed[0:3]\"  0 1 0 1 2 0 2 3 0 3 0 0;\n"
+                               "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;\n"
+                               "createNode lightLinker -s -n \"lightLinker1\";\n";
+    EXPECT_EQ(Transfer(scratch, spread), 1.0f);
+    const std::string lastStatement = "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;\n";
+    const std::size_t last = spread.rfind(lastStatement);
+    EXPECT_EQ(scratch.read("scene.ma"), Native(spread.substr(0, last) + LibraryStatement({2, 3, 4, 5}) +
+                                               spread.substr(last + lastStatement.size())));
     // Without any node line the file is one node, read as a whole.
-    const std::string noNodes = "\tsetAttr \".ed[0:3]\"  0 1 0 1 2 0 2 3 0 3 0 0;\n";
+    const std::string noNodes = block;
     EXPECT_EQ(Transfer(scratch, noNodes), 1.0f);
     EXPECT_EQ(scratch.read("scene.ma"), Native(noNodes + LibraryStatement({0, 1, 2, 3})));
 }
