@@ -73,6 +73,38 @@ bool copyFile(int from, int to, std::uint64_t size) {
 
 }  // namespace
 
+ReplacementProbe FileReplacer::Probe(const char* target, std::uint64_t size) {
+    ReplacementProbe probe;
+    const auto failure = [&probe](WriteFailure why, int error) {
+        probe.failure = why;
+        probe.error = error;
+        return probe;
+    };
+    if (!target || !*target) return failure(WriteFailure::Open, ENOENT);
+    const std::string resolved = ResolveLinks(target);
+    FileFacts facts;
+    if (!ExamineTarget(resolved, facts)) return failure(WriteFailure::Open, errno);
+    const std::string folder = FolderOf(resolved);
+    // Room as the disk counts it, in whole blocks.
+    const auto blocks = [](std::uint64_t bytes) { return (bytes + 4095) / 4096 * 4096; };
+    std::uint64_t free = 0;
+    if (facts.regular && FolderMayBeWritten(folder)) {
+        if (FreeBytes(folder, free) && free < blocks(size)) return failure(WriteFailure::Write, ENOSPC);
+        return probe;
+    }
+    const int error = facts.regular ? errno : 0;
+    if (!facts.exists || !(!facts.regular || error == EACCES || error == EPERM || error == EROFS))
+        return failure(WriteFailure::Open, error);
+    // Staged, then copied over the target, which only grows by what it lacks.
+    probe.inPlace = true;
+    if (!FolderMayBeWritten(StagingFolder())) return failure(WriteFailure::Open, errno);
+    std::uint64_t old = 0;
+    if (facts.regular && RegularFileSize(resolved.c_str(), old) && size > old && FreeBytes(resolved, free) &&
+        free < blocks(size) - blocks(old))
+        return failure(WriteFailure::NoRoom, ENOSPC);
+    return probe;
+}
+
 FileReplacer::FileReplacer() = default;
 
 FileReplacer::~FileReplacer() { abandon(); }
@@ -91,8 +123,10 @@ bool FileReplacer::open(const char* target) {
     failure_ = WriteFailure::None;
     error_ = 0;
     staged_ = false;
+    unchanged_ = false;
     failed_ = true;  // until everything below succeeds
     if (!target || !*target) return fail(WriteFailure::Open, ENOENT);
+    given_ = target;
     target_ = ResolveLinks(target);
     if (!ExamineTarget(target_, old_)) return fail(WriteFailure::Open, errno);
     const bool regular = old_.regular;
@@ -255,14 +289,42 @@ bool FileReplacer::targetUnchanged() const {
                            now.identity == stamp_.identity);
 }
 
+// Whether the target holds the written content already, byte for byte:
+// then there is nothing to replace. Files of another size differ at once;
+// others are compared until their first difference.
+bool FileReplacer::targetHoldsContent() {
+    if (!checkStamp_ || !stamp_.exists || stamp_.size != flushed_ || !targetUnchanged()) return false;
+    std::FILE* target = std::fopen(target_.c_str(), "rb");
+    if (!target) return false;
+    std::setvbuf(target, nullptr, _IONBF, 0);
+    std::unique_ptr<char[]> theirs(new char[kBufferSize]), ours(new char[kBufferSize]);
+    bool same = true;
+    for (std::uint64_t at = 0; same && at < flushed_;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, flushed_ - at));
+        same = std::fread(theirs.get(), 1, n, target) == n && ReadAt(fd_, at, ours.get(), n) &&
+               std::memcmp(theirs.get(), ours.get(), n) == 0;
+        at += n;
+    }
+    same = same && std::fgetc(target) == EOF;
+    std::fclose(target);
+    return same;
+}
+
 bool FileReplacer::commit() {
     if (fd_ < 0) return false;
+    // Compared before the commit step, which an interrupt waits for.
+    if (flushBuffer() && targetHoldsContent()) {
+        abandon();
+        unchanged_ = true;
+        return true;
+    }
     interruption::CriticalStep step;
     bool ok = !step.interrupted() || fail(WriteFailure::Interrupted, 0);
-    ok = ok && flushBuffer();
+    ok = ok && !failed_;
     ok = ok && (targetUnchanged() || fail(WriteFailure::Changed, 0));
     if (temp_.empty()) {
         ok = ok && finishStaged();
+        if (ok) interruption::MarkWritten(given_.c_str());
         abandon();
         return ok;
     }
@@ -272,6 +334,7 @@ bool FileReplacer::commit() {
     fd_ = -1;
     if (ok && !RenameOver(temp_, target_, old_)) ok = fail(WriteFailure::Replace, errno);
     if (ok) SyncFolder(FolderOf(target_));  // the rename itself made durable
+    if (ok) interruption::MarkWritten(given_.c_str());
     if (!ok) RemoveFile(temp_.c_str());
     interruption::ReleaseTemporary(slot_);
     slot_ = -1;

@@ -24,6 +24,9 @@
 //   it leaves the target as it was. Only a failure of the disk itself during
 //   that copy (or the process being killed) can leave the target part old,
 //   part new. No other error falls back to it.
+// - When the new content is the target's content byte for byte, commit()
+//   leaves the target alone (its modification time stays) and drops the
+//   temporary file: unchanged() says so.
 // - The temporary file's name is registered with textio::interruption, and
 //   creating it and committing are steps an interrupt waits for (see
 //   Interruption.h).
@@ -52,8 +55,22 @@ enum class WriteFailure {
     Interrupted,  // an interrupt is pending (see Interruption.h): nothing was committed
 };
 
+// What replacing a file would meet, found without writing anything (for a
+// dry run): the failure open(), the writes or commit() would answer, and
+// whether the content would be copied over the target in place.
+struct ReplacementProbe {
+    WriteFailure failure = WriteFailure::None;
+    int error = 0;
+    bool inPlace = false;
+};
+
 class FileReplacer {
 public:
+    // The probe for replacing `target` with `size` bytes: whether it may be
+    // written, a temporary file may be made beside it (else: in place, where
+    // a staging file may be made), and its disk has room for the new content.
+    static ReplacementProbe Probe(const char* target, std::uint64_t size);
+
     // Pieces this large go to the file as they are: copying them into the
     // buffer first would only cost time.
     static constexpr std::size_t kDirectWrite = 64 << 10;
@@ -118,7 +135,11 @@ public:
     // Makes the written content the target's. False (target untouched, unless
     // the staged fallback failed while copying) when any step failed, or when
     // another program created, replaced or changed the target since open().
+    // True, with the target left alone, when it holds that content already.
     bool commit();
+
+    // True after a commit() that found the target holding the new content.
+    bool unchanged() const { return unchanged_; }
 
     // Drops everything written; the target keeps its old content.
     void abandon();
@@ -129,14 +150,17 @@ private:
     bool targetUnchanged() const;
     bool flushBuffer();
     bool finishStaged();
+    bool targetHoldsContent();
     bool fail(WriteFailure why, int error);
 
+    std::string given_;   // the target's path as the caller gave it
     std::string target_;  // the file to replace, symbolic links resolved
     std::string temp_;    // the temporary file beside it; "" when staged
     int slot_ = -1;       // temp_'s registration for interrupts
     int fd_ = -1;
     bool failed_ = false;
     bool staged_ = false;
+    bool unchanged_ = false;
     WriteFailure failure_ = WriteFailure::None;
     int error_ = 0;
     FileFacts old_;    // what the replacement keeps of the target

@@ -24,6 +24,14 @@ struct Slot {
 };
 
 Slot slots[kSlots];
+
+constexpr int kWatched = 8;
+struct Watched {
+    std::atomic<int> state{kFree};
+    std::atomic<bool> written{false};
+    char path[kPathRoom];
+};
+Watched watched[kWatched];
 std::atomic<int> steps{0};        // critical steps in progress
 std::atomic<int> pending{0};      // the first interrupt's signal + 1 (a console event may be 0); 0 for none
 std::atomic<bool> claimed{false};  // someone is ending the process
@@ -78,6 +86,27 @@ int RegisterTemporary(const char* path) noexcept {
 
 void ReleaseTemporary(int slot) noexcept {
     if (slot >= 0 && slot < kSlots) slots[slot].state.store(kFree);
+}
+
+int WatchOutput(const char* path) noexcept {
+    const std::size_t length = std::strlen(path);
+    if (length >= kPathRoom) return -1;
+    for (int i = 0; i < kWatched; ++i) {
+        int expected = kFree;
+        if (!watched[i].state.compare_exchange_strong(expected, kFilling)) continue;
+        std::memcpy(watched[i].path, path, length + 1);
+        watched[i].written.store(false);
+        watched[i].state.store(kLive);
+        return i;
+    }
+    return -1;
+}
+
+bool OutputWritten(int slot) noexcept { return slot >= 0 && slot < kWatched && watched[slot].written.load(); }
+
+void MarkWritten(const char* path) noexcept {
+    for (Watched& output : watched)
+        if (output.state.load() == kLive && std::strcmp(output.path, path) == 0) output.written.store(true);
 }
 
 }  // namespace interruption

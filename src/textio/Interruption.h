@@ -70,5 +70,18 @@ int RegisterTemporary(const char* path) noexcept;
 // target). -1 is ignored.
 void ReleaseTemporary(int slot) noexcept;
 
+// The files a program writes in a run, watched so that after an interrupt
+// it can say which of them were written: a replacement of a watched path
+// marks it as the last act of its commit step (see FileReplacer). Paths are
+// compared as the program handed them to the library. Answers a number to
+// ask about, or -1 when the path is too long or eight are watched already.
+int WatchOutput(const char* path) noexcept;
+
+// Whether the watched output was written (committed). Async-signal-safe.
+bool OutputWritten(int watched) noexcept;
+
+// A replacement of `path` committed: marks it if it is watched.
+void MarkWritten(const char* path) noexcept;
+
 }  // namespace interruption
 }  // namespace textio

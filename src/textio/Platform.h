@@ -95,6 +95,17 @@ struct FileFacts {
 // writing answered. A FIFO without a reader counts as writable.
 bool ExamineTarget(const std::string& path, FileFacts& facts);
 
+// Whether a new file may be made in `folder` ("" for the working folder):
+// false, with errno (EACCES, EROFS...), when the system says no. POSIX
+// systems answer from the folder's rights, making nothing; Windows makes a
+// file there that goes again as it is closed.
+bool FolderMayBeWritten(const std::string& folder);
+
+// The bytes the disk that holds `path` (a file or a folder) still has for
+// this process: what a write may take before it fails with ENOSPC. False,
+// with errno, when the system cannot tell.
+bool FreeBytes(const std::string& path, std::uint64_t& bytes);
+
 // The file a path names once its symbolic links are followed (POSIX; a
 // relative link is taken from the link's folder). The path itself when it
 // is no link, on Windows, and after 40 links (a loop, which opening refuses).

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -77,6 +78,20 @@ bool ExamineTarget(const std::string& path, FileFacts& facts) {
     facts.mode = st.st_mode & 07777;
     facts.owner = st.st_uid;
     facts.group = st.st_gid;
+    return true;
+}
+
+bool FolderMayBeWritten(const std::string& folder) {
+    // The rights of the effective user, as opening a file there checks them.
+    return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool FreeBytes(const std::string& path, std::uint64_t& bytes) {
+    struct statvfs fs;
+    if (::statvfs(path.empty() ? "." : path.c_str(), &fs) != 0) return false;
+    // The superuser may also take the blocks kept back for it.
+    const std::uint64_t blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+    bytes = blocks * static_cast<std::uint64_t>(fs.f_frsize);
     return true;
 }
 

@@ -120,6 +120,37 @@ bool ExamineTarget(const std::string& path, FileFacts& facts) {
     return true;
 }
 
+bool FolderMayBeWritten(const std::string& folder) {
+    // Windows grants a folder's rights by weighing its security descriptor
+    // against the caller's token; the one sure answer is a file made there,
+    // which goes again when its handle closes, leaving no file behind.
+    std::string name = folder.empty() ? std::string() : folder;
+    if (!name.empty() && name.back() != '\\' && name.back() != '/') name += '\\';
+    name += std::string(kTemporaryPrefix) + std::to_string(ProcessId()) + "-" + std::to_string(GetTickCount()) +
+            ".probe";
+    HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = errnoOf(GetLastError());
+        return false;
+    }
+    CloseHandle(handle);
+    return true;
+}
+
+bool FreeBytes(const std::string& path, std::uint64_t& bytes) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const bool isFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    const std::string folder = isFolder ? path : FolderOf(path);
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExA(folder.empty() ? nullptr : folder.c_str(), &available, nullptr, nullptr)) {
+        errno = errnoOf(GetLastError());
+        return false;
+    }
+    bytes = available.QuadPart;
+    return true;
+}
+
 // The path as it is: making a symbolic link needs a privilege on Windows,
 // and one is replaced like a file.
 std::string ResolveLinks(std::string path) { return path; }

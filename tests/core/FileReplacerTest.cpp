@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +40,30 @@ TEST(FileReplacerTest, CommitReplacesAndAbandonKeeps) {
     }  // destroyed without commit
     EXPECT_EQ(scratch.read("out.txt"), platform::Lines({"new"}));
     EXPECT_EQ(scratch.names(), Names{"out.txt"});
+}
+
+// A target that holds the new content already is left alone: its
+// modification time stays, no temporary file is left; content of the same
+// size that differs anywhere, its last byte too, replaces it.
+TEST(FileReplacerTest, ATargetHoldingTheNewContentIsLeftAlone) {
+    Scratch scratch;
+    const std::string content(3 << 20, 'x');  // beyond one buffer of the comparison
+    std::string lastDiffers = content;
+    lastDiffers.back() = 'y';
+    for (const std::string& old : {content, lastDiffers, content + "z"}) {
+        scratch.write("out.txt", old);
+        const fs::file_time_type stamp = fs::last_write_time(scratch.path("out.txt")) - std::chrono::hours(1);
+        fs::last_write_time(scratch.path("out.txt"), stamp);
+        textio::FileReplacer out;
+        ASSERT_TRUE(out.open(scratch.path("out.txt").c_str()));
+        out.write(content);
+        EXPECT_TRUE(out.commit());
+        const bool same = old == content;
+        EXPECT_EQ(out.unchanged(), same) << old.size();
+        EXPECT_EQ(fs::last_write_time(scratch.path("out.txt")) == stamp, same) << old.size();
+        EXPECT_TRUE(scratch.read("out.txt") == content);
+        EXPECT_EQ(scratch.names(), Names{"out.txt"});
+    }
 }
 
 TEST(FileReplacerTest, CreatesANewFile) {
