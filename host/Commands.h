@@ -14,6 +14,8 @@ namespace cli {
 // options given (with their values, "" for a flag).
 struct Arguments {
     std::string program;  // this program's own path (argv[0])
+    std::string command;  // the subcommand's name
+    bool json = false;    // --json: one JSON object on standard output, whatever the outcome
     std::vector<std::string> paths;
     std::vector<std::pair<std::string, std::string>> options;
 
@@ -43,6 +45,6 @@ int RunVersion(const Arguments& arguments);
 // both "pellando version" and "pellando --version" print. `library` is the
 // --library given, or "" to search as the export forms do. Exit status 0;
 // 2 when a library given by --library cannot be loaded.
-int PrintVersions(const std::string& library, const std::string& program);
+int PrintVersions(const std::string& library, const std::string& program, bool json = false);
 
 }  // namespace cli

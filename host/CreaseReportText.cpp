@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "Output.h"
 #include "Text.h"
+#include "tools/MeshChoice.h"
 #include "tools/CreaseFields.h"
 
 namespace cli {
@@ -16,6 +18,13 @@ std::string Statement(const tools::CreaseOptions& options, const tools::CreaseOu
     const creases::CreaseReport& r = outcome.report;
     const bool done = outcome.sceneChanged(options);
     std::string text;
+    if (r.upToDate && r.placement == Placement::Replaced) {
+        return "up to date: " +
+               (r.firstLine == r.lastLine
+                    ? "line " + std::to_string(r.firstLine) + " holds"
+                    : "lines " + std::to_string(r.firstLine) + "-" + std::to_string(r.lastLine) + " hold") +
+               " this statement already; the scene was left alone";
+    }
     if (r.placement == Placement::Replaced) {
         text = done ? "replaced " : "would replace ";
         text += r.firstLine == r.lastLine ? "line " + std::to_string(r.firstLine)
@@ -53,15 +62,19 @@ void Line(std::FILE* to, const char* key, const std::string& text) {
     std::fprintf(to, "%-10s %s\n", key, text.c_str());
 }
 
-// JSON values.
-std::string Json(const std::string& text) { return JsonString(text); }
-std::string JsonBool(bool b) { return b ? "true" : "false"; }
-const char kNull[] = "null";
-std::string Json(const std::optional<std::string>& text) { return text ? JsonString(*text) : kNull; }
-std::string Json(const std::optional<std::int64_t>& n) { return n ? std::to_string(*n) : kNull; }
-std::string JsonList(const std::vector<std::string>& texts) {
+const char* const kNull = kJsonNull;
+
+// The meshes a name may have meant, each with the PARENT|NAME that names it.
+std::string JsonCandidates(const std::vector<creases::SceneMesh>& meshes) {
+    if (meshes.empty()) return kNull;
     std::string list = "[";
-    for (std::size_t i = 0; i < texts.size(); ++i) list += (i ? ", " : "") + Json(texts[i]);
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        const creases::SceneMesh& m = meshes[i];
+        list += std::string(i ? ", " : "") + "{\"name\": " + Json(m.name) + ", \"parent\": " + Json(m.parent) +
+                ", \"path\": " + Json(tools::MeshPath(m)) + ", \"line\": " + std::to_string(m.line) +
+                ", \"vertices\": " + (m.vertices < 0 ? std::string(kNull) : std::to_string(m.vertices)) +
+                ", \"intermediate\": " + JsonBool(m.intermediate) + "}";
+    }
     return list + "]";
 }
 
@@ -130,6 +143,7 @@ void PrintCreaseJson(std::FILE* to, const tools::CreaseOptions& options, const t
         {"groups", Json(f.groups)},
         {"mesh_vertices", Json(f.meshVertices)},
         {"crease_edges", Json(f.creaseEdges)},
+        {"mesh_faces", Json(f.meshFaces)},
         {"scene_read", JsonBool(f.sceneRead)},
         {"scene_mesh_node", Json(f.sceneMeshNode)},
         {"scene_mesh_parent", Json(f.sceneMeshParent)},
@@ -155,11 +169,14 @@ void PrintCreaseJson(std::FILE* to, const tools::CreaseOptions& options, const t
         {"force", JsonBool(f.force)},
         {"scene_changed", JsonBool(f.sceneChanged)},
         {"in_place", JsonBool(f.inPlace)},
+        {"up_to_date", JsonBool(f.upToDate)},
+        {"system_error", std::to_string(f.systemError)},
         {"result", Json(f.result)},
         {"meaning", Json(f.meaning)},
         {"preview", preview.written ? Json(preview.path) : kNull},
         {"warnings", JsonList(warnings)},
         {"warning_codes", JsonList(codes)},
+        {"candidates", JsonCandidates(outcome.candidates)},
     };
     std::fprintf(to, "{\n");
     for (std::size_t i = 0; i < fields.size(); ++i)

@@ -8,15 +8,20 @@
 // its own place only after the scene did; so a preview that cannot be
 // written stops the run with the scene untouched.
 #include <cstdio>
+#include <string_view>
 
 #include "Commands.h"
 #include "CreaseReportText.h"
+#include "Interrupts.h"
+#include "Output.h"
 #include "PreviewMesh.h"
 #include "SvgPreview.h"
 #include "Text.h"
 #include "main/ExportGuard.h"
+#include "pellando_tools.h"
 #include "textio/FileReplacer.h"
 #include "tools/FileIdentity.h"
+#include "tools/MeshChoice.h"
 #include "tools/Reasons.h"
 
 namespace cli {
@@ -79,15 +84,37 @@ int Report(const tools::CreaseOptions& options, const tools::CreaseOutcome& outc
            bool json) {
     if (json)
         PrintCreaseJson(stdout, options, outcome, preview);
-    else
+    else if (!outcome.stoppedBefore)
         PrintCreaseReport(stdout, options, outcome, preview);
     std::fflush(stdout);
-    for (const tools::Warning& warning : outcome.warnings)
-        std::fprintf(stderr, "pellando: warning: %s\n", warning.text.c_str());
-    // A failure of the transfer itself is told by the report's result.
-    if (!outcome.ok && (outcome.refused() || outcome.callerFailedAfter || !outcome.transferred))
-        std::fprintf(stderr, "pellando creases: %s\n", outcome.message.c_str());
-    return outcome.ok ? 0 : 1;
+    for (const tools::Warning& warning : outcome.warnings) SayWarning("creases", warning.text);
+    if (outcome.ok) return 0;
+    Say("creases", outcome.message);
+    if (!outcome.stoppedBefore || !tools::IsUsageError(outcome.code)) return 1;
+    // What to change.
+    if (outcome.error == "invalid-value") std::fprintf(stderr, "(pellando help creases explains --value)\n");
+    if (outcome.swapped)
+        std::fprintf(stderr, "(the right order: pellando creases %s %s)\n", ShellWord(options.scenePath).c_str(),
+                     ShellWord(options.meshPath).c_str());
+    if (!outcome.candidates.empty()) {
+        if (outcome.error == "ambiguous-mesh")
+            std::fprintf(stderr, "(to choose one: --mesh %s)\n",
+                         ShellWord(tools::MeshPath(outcome.candidates.front())).c_str());
+        std::fprintf(stderr, "(pellando meshes %s lists them with their crease edges)\n",
+                     ShellWord(options.scenePath).c_str());
+    }
+    return 2;
+}
+
+// An existing file that a preview would replace but is no SVG picture.
+bool HoldsOtherThanSvg(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char head[256];
+    const std::size_t n = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    const std::string_view start(head, n);
+    return n > 0 && start.find("<svg") == std::string_view::npos && start.find("<?xml") == std::string_view::npos;
 }
 
 }  // namespace
@@ -107,26 +134,25 @@ int RunCreases(const Arguments& arguments) {
     PreviewState preview;
     preview.path = arguments.value("--preview");
     options.listEdges = !preview.path.empty();
-    const bool json = arguments.has("--json");
+    const bool json = arguments.json;
 
     tools::CreaseOutcome outcome;
-    if (!tools::PrepareCreases(options, outcome)) {
-        if (!tools::IsUsageError(outcome.code)) return Report(options, outcome, preview, json);
-        std::fprintf(stderr, "pellando creases: %s\n", outcome.message.c_str());
-        if (outcome.error == "invalid-value") std::fprintf(stderr, "(pellando help creases explains --value)\n");
-        if (!outcome.candidates.empty())
-            std::fprintf(stderr, "(pellando meshes %s lists them with their crease edges)\n",
-                         ValidText(options.scenePath).c_str());
-        return 2;
-    }
+    if (!tools::PrepareCreases(options, outcome)) return Report(options, outcome, preview, json);
     textio::FileReplacer replacer;
     if (!preview.path.empty()) {
-        // Nothing written may take an input's place, whatever its spelling.
+        // Nothing written may take an input's place, whatever its spelling,
+        // nor replace a file of another kind.
         if (preview.path == options.meshPath || preview.path == options.scenePath ||
             tools::SameFile(preview.path, options.meshPath) || tools::SameFile(preview.path, options.scenePath)) {
-            std::fprintf(stderr,
-                         "pellando creases: the preview would replace the mesh or the scene; choose another file\n");
-            return 2;
+            tools::StopBefore(outcome, PELLANDO_TOOLS_OUTPUT_IS_INPUT, "preview-is-input",
+                              "the preview would replace the mesh or the scene; choose another file");
+            return Report(options, outcome, preview, json);
+        }
+        if (HoldsOtherThanSvg(preview.path)) {
+            tools::StopBefore(outcome, PELLANDO_TOOLS_WRONG_FILE_KIND, "preview-not-svg",
+                              "the preview " + ValidText(preview.path) +
+                                  " is a file that holds no SVG picture: it would be replaced; choose another file");
+            return Report(options, outcome, preview, json);
         }
         // Its folder and its file are tried before the scene is.
         if (!replacer.open(preview.path.c_str())) {
@@ -134,6 +160,8 @@ int RunCreases(const Arguments& arguments) {
             return Report(options, outcome, preview, json);
         }
     }
+    if (!options.dryRun) WatchOutput("scene", options.scenePath);
+    if (!preview.path.empty()) WatchOutput("preview", preview.path);
 
     tools::CallerOutput drawing;
     drawing.errorCode = kPreviewUnwritable;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Commands.h"
+#include "Output.h"
 #include "PluginLibrary.h"
 #include "ProjectVersion.h"
 #include "main/ResultMeanings.h"
@@ -177,22 +178,36 @@ int RunCall(int argc, char** argv, const char* program, std::string library) {
     return result < 0 ? 1 : 0;
 }
 
-int PrintVersions(const std::string& library, const std::string& program) {
-    std::printf("pellando %s\n", PELLANDO_PROJECT_VERSION);
-    std::printf("code built into this program: Version %g\n", static_cast<double>(Version(nullptr, 0, nullptr)));
+int PrintVersions(const std::string& library, const std::string& program, bool json) {
+    const float built = Version(nullptr, 0, nullptr);
     PluginLibrary plugin;
+    std::string problem;
+    float loaded = 0;
     if (!LoadLibrary(plugin, library, program)) {
         // The subcommands need no library; only the export forms do.
-        std::fprintf(stderr, "pellando: pellando call needs a library; the subcommands do not\n");
-        return library.empty() ? 0 : 2;
+        problem = "pellando call needs a library; the subcommands do not";
+    } else if (PellandoExport version = plugin.find("Version")) {
+        loaded = version(nullptr, 0, nullptr);
+    } else {
+        problem = "the library " + plugin.path() + " has no export Version";
     }
-    PellandoExport version = plugin.find("Version");
-    if (!version) {
-        std::fprintf(stderr, "pellando: the library %s has no export Version\n", plugin.path().c_str());
-        return library.empty() ? 0 : 2;
+    // Only a library named by --library that cannot be used is an error.
+    const bool ok = problem.empty() || library.empty();
+    if (json) {
+        JsonFields fields = Verdict(ok, "library-unusable", problem);
+        fields.push_back({"release", Json(std::string(PELLANDO_PROJECT_VERSION))});
+        fields.push_back({"built_in_version", std::to_string(static_cast<int>(built))});
+        fields.push_back({"library", problem.empty() ? Json(plugin.path()) : kJsonNull});
+        fields.push_back({"library_version", problem.empty() ? std::to_string(static_cast<int>(loaded)) : kJsonNull});
+        PrintJson(fields);
+    } else {
+        std::printf("pellando %s\n", PELLANDO_PROJECT_VERSION);
+        std::printf("code built into this program: Version %g\n", static_cast<double>(built));
+        if (problem.empty())
+            std::printf("library %s: Version %g\n", plugin.path().c_str(), static_cast<double>(loaded));
     }
-    std::printf("library %s: Version %g\n", plugin.path().c_str(), static_cast<double>(version(nullptr, 0, nullptr)));
-    return 0;
+    if (!problem.empty()) Say("version", problem);
+    return ok ? 0 : 2;
 }
 
 }  // namespace cli

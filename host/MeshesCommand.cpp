@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "Output.h"
 #include "Text.h"
 #include "tools/MeshChoice.h"
 
@@ -56,13 +57,15 @@ void PrintTable(const std::vector<creases::SceneMesh>& meshes) {
 
 std::string JsonCount(std::int64_t n) { return n < 0 ? std::string("null") : std::to_string(n); }
 
-void PrintJson(const std::string& scene, const tools::MeshListing& listing) {
+void PrintMeshesJson(const std::string& scene, const tools::MeshListing& listing) {
     const bool ok = listing.code == 0;
-    std::printf("{\n  \"ok\": %s,\n  \"error\": %s,\n  \"message\": %s,\n  \"scene\": %s,\n  \"meshes\": ",
+    std::printf("{\n  \"ok\": %s,\n  \"error\": %s,\n  \"message\": %s,\n  \"system_error\": %d,\n  \"scene\": %s,\n"
+                "  \"meshes\": ",
                 ok ? "true" : "false", ok ? "null" : JsonString(listing.error).c_str(),
-                ok ? "null" : JsonString(listing.message).c_str(), JsonString(scene).c_str());
+                ok ? "null" : JsonString(listing.message).c_str(), listing.systemError, JsonString(scene).c_str());
     if (!ok) {
         std::printf("null\n}\n");
+        std::fflush(stdout);
         return;
     }
     std::printf("[");
@@ -88,14 +91,12 @@ int RunMeshes(const Arguments& arguments) {
     const std::string& scene = arguments.paths[0];
     tools::MeshListing listing;
     tools::ListMeshes(scene, listing);
-    if (arguments.has("--json")) {
-        PrintJson(scene, listing);
-        return listing.code == 0 ? 0 : 1;
-    }
+    if (arguments.json) PrintMeshesJson(scene, listing);
     if (listing.code != 0) {
-        std::fprintf(stderr, "pellando meshes: %s\n", listing.message.c_str());
+        Say("meshes", listing.message);
         return 1;
     }
+    if (arguments.json) return 0;
     if (listing.meshes.empty()) {
         std::printf("%s has no mesh node\n", ValidText(scene).c_str());
         return 0;

@@ -8,6 +8,8 @@
 
 #include "Commands.h"
 #include "ExportCalls.h"
+#include "Interrupts.h"
+#include "Output.h"
 
 namespace cli {
 
@@ -31,7 +33,7 @@ struct Subcommand {
 const char kExitStatus[] =
     "Exit status: 0 success, 1 failure (nothing was written unless the report says so), 2 usage error;\n"
     "interrupted (Ctrl-C, SIGTERM, SIGHUP), it ends by that signal with every file whole and no\n"
-    "temporary file left.\n";
+    "temporary file left, and says which files were written and which were not.\n";
 
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> table = {
@@ -59,12 +61,14 @@ const std::vector<Subcommand>& Subcommands() {
          "  --keep              keep the node's old crease edges with their values (a new crease\n"
          "                      edge wins on an edge both have); otherwise they are replaced\n"
          "  --dry-run           report, but leave the scene untouched (no file is written or\n"
-         "                      created for it; whether it could be written is not tested)\n"
+         "                      created for it); whether the scene could be written (the\n"
+         "                      scene and its folder may be written, its disk has room) is\n"
+         "                      checked, and answered as the run would answer it\n"
          "  --strict            a warning is a failure: exit status 1, and nothing is written\n"
          "  --force             write even when the mesh's vertex count differs from the scene\n"
          "                      mesh's, or the scene mesh is an intermediate object (otherwise\n"
          "                      refused: not the same mesh, or probably not the one meant)\n"
-         "  --json              the report as one JSON object, for scripts\n"
+         "  --json              the report as one JSON object, for scripts (also for usage errors)\n"
          "  --preview FILE.svg  draw the mesh from the front, the side and the top, its edges\n"
          "                      thin and light, the crease edges written bold in orange and\n"
          "                      those the scene lacks in blue (written also with --dry-run)\n"
@@ -74,8 +78,13 @@ const std::vector<Subcommand>& Subcommands() {
          "a deformer's original such as pCubeShape1Orig, hidden in Maya), unless --force or\n"
          "--mesh names it by its own name; a preview that cannot be written.\n"
          "Usage errors (exit status 2): a preview that is the mesh or the scene, or a scene that\n"
-         "is the mesh (by file, not by spelling); a --mesh NAME that names no mesh node or\n"
-         "several (the candidates are listed); a --value that is no such number.\n"
+         "is the mesh (by file, not by spelling); a mesh that is a Maya scene or a binary file,\n"
+         "a scene that is an OBJ mesh, an empty or a binary file, or the two given the other\n"
+         "way round (\"the two files look swapped\"); a --mesh NAME that names no mesh node or\n"
+         "several (the candidates are listed, with a PARENT|NAME to paste); a --value that is\n"
+         "no such number; a --preview that is a file but no SVG picture.\n"
+         "A scene that holds the new statement already is left alone (not written, its\n"
+         "modification time kept): \"up to date\".\n"
          "Warnings, on standard error: crease edges that the scene's edge list lacks (the mesh\n"
          "and the scene may not belong together, or one of them was triangulated or edited),\n"
          "a vertex count that differs or an intermediate object (with --force), and a scene\n"
@@ -101,10 +110,13 @@ const std::vector<Subcommand>& Subcommands() {
          "\n"
          "  --json  the list as one JSON object, for scripts\n"
          "\n"
+         "A file that is no scene (an OBJ mesh, an empty or a binary file, a text file without\n"
+         "Maya's header and without mesh nodes) is a failure (exit status 1).\n"
+         "\n"
          "Example:\n"
          "  pellando meshes head.ma\n",
          1, 1, {{"--json", nullptr}}, RunMeshes},
-        {"smooth-to-groups", "IN.obj [OUT.obj] [--force]", "turn an OBJ file's smoothing groups into groups",
+        {"smooth-to-groups", "IN.obj [OUT.obj] [--force] [--json]", "turn an OBJ file's smoothing groups into groups",
          "Writes OUT.obj (IN.obj itself when OUT.obj is not given): a header line, then the\n"
          "lines of IN.obj with each smoothing group (\"s\" line) made a group (\"g\" line), each\n"
          "old group line made a comment, texture coordinates, normals and other \"v\" lines\n"
@@ -115,13 +127,16 @@ const std::vector<Subcommand>& Subcommands() {
          "  --force  write even when IN.obj has no smoothing group lines (otherwise refused:\n"
          "           there is nothing to turn into groups, and its groups would become\n"
          "           comments; a file rewritten once has none left)\n"
+         "  --json   what was done as one JSON object, for scripts\n"
          "\n"
-         "OUT.obj may not be IN.obj under another name (give IN.obj alone for that).\n"
+         "Usage errors (exit status 2): OUT.obj is IN.obj under another name (give IN.obj\n"
+         "alone for that); IN.obj, or an OUT.obj that is there, is a Maya scene or a binary\n"
+         "file. An OUT.obj that holds the new content already is left alone.\n"
          "\n"
          "Example:\n"
          "  pellando smooth-to-groups head.obj head-groups.obj\n",
-         1, 2, {{"--force", nullptr}}, RunSmoothToGroups},
-        {"swap-vertices", "SOURCE.obj TARGET.obj [--force]", "put one OBJ file's vertex positions into another",
+         1, 2, {{"--force", nullptr}, {"--json", nullptr}}, RunSmoothToGroups},
+        {"swap-vertices", "SOURCE.obj TARGET.obj [--force] [--json]", "put one OBJ file's vertex positions into another",
          "Rewrites TARGET.obj with the vertex positions (\"v\" lines) of SOURCE.obj in place of its\n"
          "own; its other lines (texture coordinates, normals, groups, faces) stay, its comments\n"
          "go. The two must have the same number of vertex lines; otherwise TARGET.obj is left as\n"
@@ -130,43 +145,55 @@ const std::vector<Subcommand>& Subcommands() {
          "  --force  rewrite TARGET.obj even when it is SOURCE.obj itself (under any name): no\n"
          "           position changes then, its vertex lines are gathered and its comments go\n"
          "           (otherwise refused: exit status 1, nothing written)\n"
+         "  --json   what was done as one JSON object, for scripts\n"
+         "\n"
+         "Usage errors (exit status 2): SOURCE.obj or TARGET.obj is a Maya scene or a binary\n"
+         "file. A TARGET.obj that holds the new content already is left alone.\n"
          "\n"
          "Example:\n"
          "  pellando swap-vertices head-sculpted.obj head.obj\n",
-         2, 2, {{"--force", nullptr}}, RunSwapVertices},
-        {"list", "DIR", "list a folder's entries as the host sees them",
+         2, 2, {{"--force", nullptr}, {"--json", nullptr}}, RunSwapVertices},
+        {"list", "DIR [--json]", "list a folder's entries as the host sees them",
          "Prints the name of every entry of DIR, one a line, in the platform's own order,\n"
          "\".\" and \"..\" included.\n"
          "\n"
+         "  --json  the entries as one JSON object, for scripts\n"
+         "\n"
          "Example:\n"
          "  pellando list models\n",
-         1, 1, {}, RunList},
-        {"delete", "FILE", "delete a file",
+         1, 1, {{"--json", nullptr}}, RunList},
+        {"delete", "FILE [--json]", "delete a file",
          "Deletes FILE (on POSIX systems also an empty folder).\n"
+         "\n"
+         "  --json  what was done as one JSON object, for scripts\n"
          "\n"
          "Example:\n"
          "  pellando delete models/old.obj\n",
-         1, 1, {}, RunDelete},
-        {"empty", "DIR [--dry-run]", "delete the files directly in a folder whose names have an extension",
+         1, 1, {{"--json", nullptr}}, RunDelete},
+        {"empty", "DIR [--dry-run] [--json]", "delete the files directly in a folder whose names have an extension",
          "Deletes the entries directly in DIR whose names hold a \".\" that is not their last\n"
          "character (\"a.obj\", \"notes.txt\"); entries without one (\"README\", a folder \"sub\")\n"
          "stay, and subfolders are never entered. Names what it deleted and what stayed.\n"
          "\n"
          "  --dry-run  name what would be deleted and what would stay; delete nothing\n"
+         "  --json     what was (or would be) deleted and what stayed, as one JSON object\n"
          "\n"
          "Example:\n"
          "  pellando empty scratch --dry-run\n",
-         1, 1, {{"--dry-run", nullptr}}, RunEmpty},
-        {"version", "[--library PATH]", "the release, and the Version of the library code and of the library",
+         1, 1, {{"--dry-run", nullptr}, {"--json", nullptr}}, RunEmpty},
+        {"version", "[--library PATH] [--json]", "the release, and the Version of the library code and of the library",
          "Prints the release of this program, the version number that the Version export of\n"
          "the library code built into it answers (3 in Windows builds, 20 in POSIX builds), and\n"
          "the library that pellando call would load, with its own Version (--library PATH to\n"
          "name it; by default the first found beside this program, in its install's library\n"
          "folder or by the system's search). pellando --version prints the same.\n"
          "\n"
+         "  --library PATH  the library to load\n"
+         "  --json          the versions as one JSON object, for scripts\n"
+         "\n"
          "Example:\n"
          "  pellando version\n",
-         0, 0, {{"--library", "PATH"}}, RunVersion},
+         0, 0, {{"--library", "PATH"}, {"--json", nullptr}}, RunVersion},
         {"call", "EXPORT [ARGUMENTS]", "call one export of the plug-in library, as a host does",
          nullptr, 0, 0, {}, nullptr},
     };
@@ -192,8 +219,8 @@ void PrintHelp(std::FILE* to, const Subcommand& command) {
     std::fprintf(to, "\n%s\n%s", command.help, kExitStatus);
 }
 
-int UsageError(const Subcommand& command, const std::string& message) {
-    std::fprintf(stderr, "pellando %s: %s\n", command.name, message.c_str());
+int ArgumentError(const Subcommand& command, const std::string& message, bool json) {
+    UsageError(command.name, "usage", message, json);
     PrintUsageLine(stderr, command);
     std::fprintf(stderr, "(pellando help %s explains it)\n", command.name);
     return 2;
@@ -273,6 +300,13 @@ int RunSubcommand(int argc, char** argv, const char* program) {
     if (!command.run) return RunCall(argc - 1, argv + 1, program, std::string());
     Arguments arguments;
     arguments.program = program;
+    arguments.command = command.name;
+    // Asked for before the rest is read: a usage error answers in JSON too.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        if (std::strcmp(argv[i], "--json") == 0) arguments.json = true;
+    const bool json = arguments.json;
+    ReportInterruptsFor(command.name, json);
+    HandleInterrupts();
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -291,20 +325,21 @@ int RunSubcommand(int argc, char** argv, const char* program) {
         const Option* option = nullptr;
         for (const Option& known : command.options)
             if (argument == known.name) option = &known;
-        if (!option) return UsageError(command, "no such option: " + argument);
-        if (arguments.has(argument)) return UsageError(command, argument + " is given twice");
+        if (!option) return ArgumentError(command, "no such option: " + argument, json);
+        if (arguments.has(argument)) return ArgumentError(command, argument + " is given twice", json);
         std::string value;
         if (option->value) {
-            if (i + 1 >= argc) return UsageError(command, argument + " needs " + option->value);
+            if (i + 1 >= argc) return ArgumentError(command, argument + " needs " + option->value, json);
             value = argv[++i];
         }
         arguments.options.emplace_back(argument, value);
     }
     if (arguments.paths.size() < command.minPaths || arguments.paths.size() > command.maxPaths) {
-        if (command.maxPaths == 0) return UsageError(command, "takes no arguments");
-        return UsageError(command, command.minPaths == 1 && command.maxPaths == 1
-                                       ? "takes one path"
-                                       : "takes " + std::string(command.synopsis));
+        if (command.maxPaths == 0) return ArgumentError(command, "takes no arguments", json);
+        return ArgumentError(command,
+                             command.minPaths == 1 && command.maxPaths == 1 ? "takes one path"
+                                                                            : "takes " + std::string(command.synopsis),
+                             json);
     }
     return command.run(arguments);
 }

@@ -53,6 +53,16 @@ std::string XmlText(std::string_view bytes) {
     return xml;
 }
 
+std::string ShellWord(const std::string& path) {
+    const std::string text = tools::ValidText(path);
+    const bool plain = !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                               "0123456789-_./:@%+=,") == std::string::npos;
+    if (plain) return text;
+    std::string word = "'";
+    for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 std::string_view BaseName(std::string_view path) {
     std::size_t cut = path.find_last_of("/\\");
     return cut == std::string_view::npos ? path : path.substr(cut + 1);

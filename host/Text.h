@@ -22,6 +22,10 @@ std::string JsonString(std::string_view bytes);
 // Text for an XML element or attribute: valid, with & < > " escaped.
 std::string XmlText(std::string_view bytes);
 
+// The path as one word of a POSIX shell command, quoted where it needs it:
+// "cube.obj", "'my mesh.obj'", "'pCube1|pCubeShape1'".
+std::string ShellWord(const std::string& path);
+
 // The last part of a path ("/" and "\" both separate).
 std::string_view BaseName(std::string_view path);
 

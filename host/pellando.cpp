@@ -18,7 +18,6 @@
 
 #include "Commands.h"
 #include "ExportCalls.h"
-#include "Interrupts.h"
 #include "Subcommands.h"
 
 namespace {
@@ -72,11 +71,9 @@ int main(int argc, char** argv) {
         if (next == "call") return cli::RunCall(argc - 4, argv + 4, argv[0], library);
         return cli::RunCall(argc - 3, argv + 3, argv[0], library);
     }
-    if (cli::IsSubcommand(argv[1])) {
-        // The export forms stand in for a host, which keeps its own signals.
-        if (first != "call") cli::HandleInterrupts();
-        return cli::RunSubcommand(argc - 1, argv + 1, argv[0]);
-    }
+    // The subcommands handle interrupts; the export forms stand in for a
+    // host, which keeps its own signals.
+    if (cli::IsSubcommand(argv[1])) return cli::RunSubcommand(argc - 1, argv + 1, argv[0]);
     if (cli::IsExportName(argv[1])) return cli::RunCall(argc - 1, argv + 1, argv[0], std::string());
     return UnknownName(first);
 }

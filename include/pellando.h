@@ -29,7 +29,8 @@
  * Windows build, as a file that cannot be read (it would be cut short).
  *
  * Safety. No export throws, prints or keeps state between calls (apart from
- * the one open folder listing). A rewritten file's new content goes to a
+ * the one open folder listing). A rewrite whose new content is the output's
+ * content byte for byte leaves the output alone. A rewritten file's new content goes to a
  * temporary file beside it (".pellando-XXXXXXXX.tmp"; "~pelXXXXXXXX.tmp" on
  * Windows), which is flushed to disk and then renamed over the file in one
  * step: on every failure the output is left exactly as it was and the
@@ -151,19 +152,24 @@ float SmoothtoGroupOBJ(const char* text, double number, char* buffer);
  * The scene is read node by node: a node runs from a line beginning with
  * "createNode " or "select " to the next such line (the lines before the
  * first form a node of their own). The node of the last edge list (the last
- * line holding both `setAttr -s` and `.ed`; without one, the first line's
- * node) is the one written into; no other node's lines are read as edges or
- * creases, whatever attribute names they use. Its edges (the `.ed[a:b]`
- * blocks from the edge list's start to the node's end) are numbered from 0;
- * a crease edge is found whichever vertex order the scene lists it in. The
- * node's crease statement (its last `setAttr ".cd" ...`, through the line
- * ending in ";", wherever it stands in the node) is replaced by
+ * line holding both `setAttr -s` and `.ed`) is the one written into; no
+ * other node's lines are read as edges or creases, whatever attribute names
+ * they use. A scene without any such line (Maya always writes one; scripts
+ * may not) is read as one node, as this library read every scene before it
+ * read them by node. Its edges (the `.ed[a:b]` blocks from the edge list's
+ * start to the node's end) are numbered from 0; a crease edge is found
+ * whichever vertex order the scene lists it in. The node's crease statement
+ * (its last one marked by two blanks and a tab before `setAttr ".cd"`, as
+ * older files of this library have it; else its last `setAttr ".cd" ...`;
+ * through the line ending in ";", wherever it stands in the node) is
+ * replaced by
  *     "  setAttr ".cd" -type "dataPolyComponent" Index_Data Edge N"
  *     " i1 1000 i2 1000 ...  ;"
  * listing the N edge numbers found, ascending, each with the value 1000.
  * Without a crease statement the new one goes right after the node's edge
  * list. Every other line is kept; running it twice gives the same file as
- * once.
+ * once, and a scene that holds that content already is not written at all
+ * (its modification time stays; the answer is the group count as ever).
  * Results:
  *   the number of groups (1 to 8191) when the scene was rewritten;
  *   -1  the OBJ file or the scene cannot be opened or read;

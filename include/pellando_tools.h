@@ -45,7 +45,11 @@
  * of that, the rules of the pellando program: a crease transfer whose mesh
  * and scene mesh state different vertex counts, or whose scene mesh is an
  * intermediate object, is refused unless forced; a rewrite whose output is
- * one of its inputs under another name is refused. The library installs no
+ * one of its inputs under another name is refused; a file of the wrong kind
+ * (a Maya scene where an OBJ file is read or replaced, an OBJ mesh or an
+ * empty or binary file as a scene) is refused before anything is read. A
+ * file whose new content is its old content byte for byte is left alone
+ * (not written, its modification time kept). The library installs no
  * signal handler and prints nothing. No exception crosses this interface:
  * running out of memory answers PELLANDO_TOOLS_NO_MEMORY, with nothing
  * written.
@@ -68,10 +72,11 @@
 extern "C" {
 #endif
 
-/* The interface's level: 1 for this header. pellando_tools_api_level()
+/* The interface's level: 2 for this header. pellando_tools_api_level()
  * answers the level of the library loaded; a library of a higher level has
- * everything of the lower ones. */
-#define PELLANDO_TOOLS_API_LEVEL 1
+ * everything of the lower ones. Level 2 added PELLANDO_TOOLS_WRONG_FILE_KIND
+ * and, at the end of the reports, up_to_date, system_error and mesh_faces. */
+#define PELLANDO_TOOLS_API_LEVEL 2
 
 /* The answers. -1 to -16 as the plug-in exports answer them (pellando.h). */
 enum PellandoToolsResult {
@@ -89,7 +94,12 @@ enum PellandoToolsResult {
     PELLANDO_TOOLS_INVALID_ARGUMENT = -21, /* an option is not valid (a crease value, an options size, flags) */
     PELLANDO_TOOLS_NO_SUCH_MESH = -22,     /* the mesh name names no mesh node of the scene, or several */
     PELLANDO_TOOLS_OUTPUT_IS_INPUT = -23,  /* an output is one of the inputs (the same file, however spelt) */
-    PELLANDO_TOOLS_NO_MEMORY = -24         /* memory ran out; nothing was written */
+    PELLANDO_TOOLS_NO_MEMORY = -24,        /* memory ran out; nothing was written */
+    PELLANDO_TOOLS_WRONG_FILE_KIND = -25   /* a file is not of the kind its place needs: a Maya scene or a
+                                              binary file given as an OBJ file; an OBJ mesh, an empty or a
+                                              binary file given as a scene (the report's error: "not-an-obj",
+                                              "not-a-scene", or "files-swapped" for a mesh and a scene given
+                                              the other way round); nothing was done */
 };
 
 /* A warning: something the caller should know about a run that did (or
@@ -125,10 +135,13 @@ typedef struct PellandoSceneMesh {
 /* The mesh nodes of a scene, by pellando_list_meshes. */
 typedef struct PellandoMeshList {
     int result;                       /* what pellando_list_meshes answered */
-    const char* error;                /* NULL on success; else "scene-unreadable" */
+    const char* error;                /* NULL on success; else "scene-unreadable" or "not-a-scene" */
     const char* message;              /* NULL on success; else why, in words */
     const PellandoSceneMesh* meshes;  /* in file order */
     size_t count;
+    /* API level 2 */
+    int system_error;                 /* the system's error number (errno: ENOENT, EACCES...) behind a
+                                         failure; 0 when there is none */
 } PellandoMeshList;
 
 /*
@@ -139,7 +152,8 @@ typedef struct PellandoMeshList {
  *   list        receives the list (free it with pellando_free_mesh_list);
  *               may be NULL.
  * Results: 0; -1 the scene cannot be opened or read; -2 scene_path is NULL;
- * -24 no memory.
+ * -24 no memory; -25 the file is no scene (an OBJ mesh, an empty or a binary
+ * file, a text file without Maya's header and without mesh nodes).
  */
 int pellando_list_meshes(const char* scene_path, PellandoMeshList** list);
 void pellando_free_mesh_list(PellandoMeshList* list);
@@ -181,8 +195,9 @@ typedef struct PellandoCreaseReport {
                                      "scene-unreadable", "scene-unwritable", "scene-changed",
                                      "no-room", "interrupted", "no-crease-edges", "no-edge-list",
                                      "not-a-scene", "too-many-groups", "vertex-counts-differ",
-                                     "intermediate-mesh", "strict", "invalid-value", "no-such-mesh",
-                                     "ambiguous-mesh", "scene-is-mesh", "no-memory", "failed" */
+                                     "intermediate-mesh", "strict", "invalid-value", "invalid-options",
+                                     "no-such-mesh", "ambiguous-mesh", "scene-is-mesh", "not-an-obj",
+                                     "not-a-scene", "files-swapped", "no-memory", "failed" */
     const char* message;          /* NULL when ok; else what happened, in words */
     int transferred;              /* 1: the transfer ran (0: stopped before, by an invalid option,
                                      a mesh name, or a scene that cannot be read for its meshes) */
@@ -227,6 +242,11 @@ typedef struct PellandoCreaseReport {
     const PellandoSceneMesh* candidates; /* no-such-mesh, ambiguous-mesh: the meshes the name may
                                             have meant (ambiguous: those it names; else all) */
     size_t candidate_count;
+    /* API level 2 */
+    int up_to_date;               /* 1: the scene held the new statement already and was left alone (not
+                                     written, its modification time kept); scene_changed is then 0 */
+    int system_error;             /* the system's error number (errno) behind a failure; 0 when none */
+    int64_t mesh_faces;           /* the mesh's face lines ("f"); -1 when it was not read */
 } PellandoCreaseReport;
 
 /*
@@ -245,13 +265,20 @@ typedef struct PellandoCreaseReport {
  * count differs from the scene mesh's; a scene mesh that is an intermediate
  * object, unless mesh_name named it by its own name; both unless force;
  * with strict, any warning. Refused before anything is read: a scene that
- * is the mesh (PELLANDO_TOOLS_OUTPUT_IS_INPUT).
+ * is the mesh (PELLANDO_TOOLS_OUTPUT_IS_INPUT); a mesh that is a Maya scene or
+ * a binary file, a scene that is an OBJ mesh, an empty or a binary file, or
+ * the two given the other way round (PELLANDO_TOOLS_WRONG_FILE_KIND).
+ * A dry run reads both files and checks, without writing, that the scene
+ * could be replaced (the scene and its folder may be written, its disk has
+ * room for the new scene): it answers what the run would answer, -3 and its
+ * report's error included. A scene that holds the new statement already is
+ * left alone (up_to_date), and the answer is the group count as ever.
  * Results: the group count (1 to 8191): done (a dry run: would be done);
  * -1 the mesh or the scene cannot be opened or read; -2 a path is NULL;
  * -3 the scene cannot be written, or another program changed it meanwhile;
  * -4, -5, -16 as GetCreases; -20 refused; -21 an invalid option (a crease
  * value, options->size); -22 mesh_name names no mesh node, or several;
- * -23 the scene is the mesh; -24 no memory.
+ * -23 the scene is the mesh; -24 no memory; -25 a file of the wrong kind.
  */
 int pellando_transfer_creases(const char* mesh_path, const char* scene_path, const PellandoCreaseOptions* options,
                               PellandoCreaseReport** report);
@@ -263,7 +290,8 @@ typedef struct PellandoSmoothReport {
     int ok;
     const char* error;          /* NULL when ok; else "input-unreadable", "output-unwritable",
                                    "output-changed", "no-room", "interrupted", "no-smoothing-groups",
-                                   "output-is-input", "no-memory", "failed" */
+                                   "output-is-input", "not-an-obj", "invalid-flags", "no-memory",
+                                   "failed" */
     const char* message;
     int written;                /* 1: the output was written */
     int in_place;               /* 1: the output's folder cannot be written: copied over in place */
@@ -274,6 +302,9 @@ typedef struct PellandoSmoothReport {
     uint64_t lines_kept;        /* other lines, copied unchanged */
     const PellandoWarning* warnings;
     size_t warning_count;
+    /* API level 2 */
+    int up_to_date;             /* 1: the output held the new content already and was left alone */
+    int system_error;           /* the system's error number (errno) behind a failure; 0 when none */
 } PellandoSmoothReport;
 
 /* Flags of pellando_smooth_to_groups. */
@@ -290,10 +321,12 @@ typedef struct PellandoSmoothReport {
  * Refused (PELLANDO_TOOLS_REFUSED, "no-smoothing-groups"): an input without
  * smoothing group lines, unless PELLANDO_SMOOTH_FORCE: there is nothing to
  * convert, and its groups would become comments.
- * Results: 0 written; -1 the input cannot be opened or read; -2 input_path
- * is NULL; -3 the output cannot be written; -20 refused; -21 unknown flags;
- * -23 output_path names the input under another name (pass NULL to rewrite
- * it in place); -24 no memory.
+ * Results: 0 written (or the output held that content already); -1 the
+ * input cannot be opened or read; -2 input_path is NULL; -3 the output
+ * cannot be written; -20 refused; -21 unknown flags; -23 output_path names
+ * the input under another name (pass NULL to rewrite it in place); -24 no
+ * memory; -25 the input, or an existing output, is a Maya scene or a binary
+ * file ("not-an-obj").
  */
 int pellando_smooth_to_groups(const char* input_path, const char* output_path, unsigned flags,
                               PellandoSmoothReport** report);
@@ -305,17 +338,20 @@ typedef struct PellandoSwapReport {
     const char* error;          /* NULL when ok; else "source-unreadable", "no-source-vertices",
                                    "target-unreadable", "target-unwritable", "target-changed",
                                    "no-room", "interrupted", "vertex-counts-differ",
-                                   "nothing-else-in-target", "source-is-target", "no-memory",
-                                   "failed" */
+                                   "nothing-else-in-target", "source-is-target", "not-an-obj",
+                                   "invalid-flags", "no-memory", "failed" */
     const char* message;
     int written;                /* 1: the target was rewritten */
     int in_place;               /* 1: the target's folder cannot be written: copied over in place */
     uint64_t source_vertices;   /* vertex lines of the source */
-    uint64_t target_vertices;   /* of the target, as far as it was read (it stops beyond the source's) */
+    uint64_t target_vertices;   /* vertex lines of the target */
     uint64_t lines_kept;        /* target lines kept after the vertex lines */
     uint64_t comments_dropped;  /* target comment lines */
     const PellandoWarning* warnings;
     size_t warning_count;
+    /* API level 2 */
+    int up_to_date;             /* 1: the target held the new content already and was left alone */
+    int system_error;           /* the system's error number (errno) behind a failure; 0 when none */
 } PellandoSwapReport;
 
 /* Flags of pellando_swap_vertices. */
@@ -336,7 +372,8 @@ typedef struct PellandoSwapReport {
  * read, or the two do not fit (the source has no vertex line, the counts
  * differ, the target has nothing but vertex lines and comments); -2 a path
  * is NULL; -3 the target cannot be written; -20 refused; -21 unknown flags;
- * -24 no memory.
+ * -24 no memory; -25 the source or the target is a Maya scene or a binary
+ * file ("not-an-obj").
  */
 int pellando_swap_vertices(const char* source_path, const char* target_path, unsigned flags,
                            PellandoSwapReport** report);

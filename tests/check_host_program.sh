@@ -54,7 +54,7 @@ touch "$work/folder/a.obj" "$work/folder/b.txt" "$work/folder/README"
 folder=$(native "$work/folder")
 expect 0 '^b\.txt$' list "$folder"
 expect 0 '^\.\.$' list "$folder"
-expect 1 '^-1: the folder cannot be opened \(' list "$(native "$work/missing")"
+expect 1 '^pellando list: the folder cannot be opened \(.*\(result -1\)$' list "$(native "$work/missing")"
 expect 0 '^0: the folder is open for listing' OpenFolder "$folder"
 expect 1 '^-1: no folder is open$' GetFile
 expect 1 '^-1: no folder is open$' CloseFolder

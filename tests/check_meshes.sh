@@ -41,9 +41,15 @@ expect 1 meshes "$(native "$work/missing.ma")"
 has err '^pellando meshes: the scene cannot be opened or read \(.+\)'
 expect 1 meshes "$(native "$work/missing.ma")" --json
 json 'assert (d["ok"], d["error"], d["meshes"]) == (False, "scene-unreadable", None), d' || fail "$(cat "$work/out")"
-printf 'v 0 0 0\n' >"$work/nothing.ma"
+printf '//Maya ASCII 2024 scene\ncreateNode transform -n "empty";\n' >"$work/nothing.ma"
 expect 0 meshes "$(native "$work/nothing.ma")"
 has out 'has no mesh node$'
+# An OBJ mesh is no scene: the words creases has for it, exit status 1.
+printf 'v 0 0 0\n' >"$work/mesh.ma"
+expect 1 meshes "$(native "$work/mesh.ma")"
+has err '^pellando meshes: the scene .*mesh\.ma is an OBJ mesh .*, not a Maya ASCII scene; nothing was done$'
+expect 1 meshes "$(native "$work/mesh.ma")" --json
+json 'assert (d["ok"], d["error"], d["meshes"]) == (False, "not-a-scene", None), d' || fail "$(cat "$work/out")"
 
 # --- The original found by GetCreases's rule: refused, with the visible mesh
 # named and how to choose it; nothing written. --force writes there, as the
@@ -86,15 +92,23 @@ fresh
 # candidates; nothing is read beyond the scene, nothing written.
 expect 2 creases "$obj" "$orig" --mesh nothing
 has err '^pellando creases: no mesh node of the scene is named "nothing"; its mesh nodes:$' \
-  '^  "pCubeShape1" under "pCube1", 8 vertices$' '^  "pCubeShape1Orig" under "pCube1", 8 vertices, intermediate$'
+  '^  pCube1\|pCubeShape1  \("pCubeShape1" under "pCube1", 8 vertices\)$' \
+  '^  pCube1\|pCubeShape1Orig  \("pCubeShape1Orig" under "pCube1", 8 vertices, intermediate\)$'
 same "$work/orig.ma" "$work/orig-original.ma"
 # Two shapes of one name under two transforms.
 sed -e 's/^createNode mesh -n "pCubeShape1Orig" -p "pCube1";/createNode mesh -n "pCubeShape1" -p "pCube2";/' \
   -e '/^\tsetAttr ".io" yes;$/d' "$work/orig-original.ma" >"$work/twins.ma"
 cp "$work/twins.ma" "$work/twins-original.ma"
 expect 2 creases "$obj" "$(native "$work/twins.ma")" --mesh pCubeShape1
-has err '"pCubeShape1" names 2 mesh nodes of the scene; name one by its own name, or as PARENT\|NAME:$' \
-  '^  "pCubeShape1" under "pCube2", 8 vertices$'
+has err '"pCubeShape1" names 2 mesh nodes of the scene; name one as PARENT\|NAME \(or by its own name\):$' \
+  '^  pCube2\|pCubeShape1  \("pCubeShape1" under "pCube2", 8 vertices\)$' \
+  "^\\(to choose one: --mesh 'pCube1\\|pCubeShape1'\\)$"
+same "$work/twins.ma" "$work/twins-original.ma"
+# With --json too: each candidate with the PARENT|NAME that names it alone.
+expect 2 creases "$obj" "$(native "$work/twins.ma")" --mesh pCubeShape1 --json
+json 'assert (d["ok"], d["error"], d["result"]) == (False, "ambiguous-mesh", None), d
+assert [c["path"] for c in d["candidates"]] == ["pCube1|pCubeShape1", "pCube2|pCubeShape1"], d' ||
+  fail "JSON of an ambiguous name: $(cat "$work/out")"
 same "$work/twins.ma" "$work/twins-original.ma"
 for name in 'pCube2|pCubeShape1' '|pCube2|pCubeShape1' pCube2; do
   cp "$work/twins-original.ma" "$work/twins.ma"

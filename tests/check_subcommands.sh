@@ -26,9 +26,17 @@ has out '^mesh +.*cube\.obj: 8 vertices, 3 smoothing groups, 10 crease edges$' \
   '^result +3: scene written; number of groups$'
 [ ! -s "$work/err" ] || fail "warnings for a matching pair: $(cat "$work/err")"
 same "$work/cube.ma" "$work/export.ma"
-# Again: the statement written the first time is replaced, over its two lines.
+# Again: the statement written the first time, over its two lines, is the
+# one to write: the scene is left alone, its modification time too.
+touch -d '2001-02-03 04:05:06' "$work/cube.ma"
+stamp=$(stat -c %Y "$work/cube.ma")
+expect 0 creases "$obj" "$(native "$work/cube.ma")" --smoothing-groups --json
+json 'assert (d["ok"], d["scene_changed"], d["up_to_date"], d["result"], d["statement"]) == (True, False, True, 3, "replaced"), d
+assert (d["first_line"], d["last_line"], d["old_edges"]) == (37, 38, 10), d' || fail "JSON of an up-to-date run: $(cat "$work/out")"
 expect 0 creases "$obj" "$(native "$work/cube.ma")" --smoothing-groups
-has out '^statement +replaced lines 37-38 \(the old statement listed 10 edges\)$'
+has out '^statement +up to date: lines 37-38 hold this statement already; the scene was left alone$' \
+  '^result +3: number of groups; the scene held this statement already and was left alone$'
+[ "$(stat -c %Y "$work/cube.ma")" = "$stamp" ] || fail "an up-to-date scene was written again"
 same "$work/cube.ma" "$work/export.ma"
 # By groups, as GetCreases with 0.
 cp "$examples/cube.ma" "$work/groups.ma"
@@ -173,17 +181,23 @@ has out '^result +-1: the scene cannot be opened or read \(.+\)'
 long=$(printf 'x%.0s' $(seq 300))
 expect 1 creases "$obj" "$(native "$work/$long.ma")"
 has out '^result +-1: the scene cannot be opened or read \(.+\)'
+# A text file without Maya's header and without an edge list is read, and
+# then called what it is.
 printf 'garbage\nmore garbage\n' >"$work/garbage.ma"
-for notscene in garbage.ma ungrouped.obj; do
-  cp "$work/$notscene" "$work/notscene-before"
-  expect 1 creases "$obj" "$(native "$work/$notscene")" --json
-  json 'assert (d["ok"], d["error"], d["result"]) == (False, "not-a-scene", -5), d
+cp "$work/garbage.ma" "$work/notscene-before"
+expect 1 creases "$obj" "$(native "$work/garbage.ma")" --json
+json 'assert (d["ok"], d["error"], d["result"]) == (False, "not-a-scene", -5), d
 assert "not a Maya ASCII scene" in d["message"], d' || fail "JSON of a scene that is none: $(cat "$work/out")"
-  expect 1 creases "$obj" "$(native "$work/$notscene")"
-  has out '^scene +.*: not a Maya ASCII scene' '^result +-5: the scene is not a Maya ASCII scene'
-  ! grep -q 'edge list outside any mesh node' "$work/out" || fail "a file that is no scene called an edge list"
-  same "$work/$notscene" "$work/notscene-before"
-done
+expect 1 creases "$obj" "$(native "$work/garbage.ma")"
+has out '^scene +.*: not a Maya ASCII scene' '^result +-5: the scene is not a Maya ASCII scene'
+! grep -q 'edge list outside any mesh node' "$work/out" || fail "a file that is no scene called an edge list"
+same "$work/garbage.ma" "$work/notscene-before"
+# An OBJ mesh given as the scene is not even read: a usage error.
+cp "$work/ungrouped.obj" "$work/notscene-before"
+expect 2 creases "$obj" "$(native "$work/ungrouped.obj")" --json
+json 'assert (d["ok"], d["error"], d["result"], d["scene_read"]) == (False, "not-a-scene", None, False), d
+assert "is an OBJ mesh" in d["message"], d' || fail "JSON of an OBJ given as the scene: $(cat "$work/out")"
+same "$work/ungrouped.obj" "$work/notscene-before"
 # A scene of another mesh: every crease edge is missing, said in plain words.
 {
   printf '//Maya ASCII 2024 scene\ncreateNode mesh -n "otherShape" -p "other";\n'
@@ -283,7 +297,7 @@ has err 'is .*cube\.obj itself'
 same "$work/cube.obj" "$examples/cube.obj"
 rm "$work/cube-hard.obj"
 expect 1 smooth-to-groups "$(native "$work/missing.obj")" "$(native "$work/smooth.obj")"
-has err '^-1: .*missing\.obj cannot be opened or read \(.+\); nothing was written$'
+has err '^pellando smooth-to-groups: .*missing\.obj cannot be opened or read \(.+\); nothing was written \(result -1\)$'
 
 cp "$examples/cube.obj" "$work/swap.obj"
 cp "$examples/cube.obj" "$work/swap-export.obj"
@@ -294,7 +308,7 @@ expect 0 SwapVertices "$moved" 0 "$(native "$work/swap-export.obj")"
 same "$work/swap.obj" "$work/swap-export.obj"
 cp "$work/ungrouped.obj" "$work/small.obj"
 expect 1 swap-vertices "$moved" "$(native "$work/small.obj")"
-has err '^-1: nothing was changed: .*small\.obj has 3 vertex lines, .*cube-moved\.obj 8$'
+has err '^pellando swap-vertices: nothing was changed: .*small\.obj has 3 vertex lines and .*cube-moved\.obj 8 \(result -1\)$'
 same "$work/small.obj" "$work/ungrouped.obj"
 # The target as its own source, under another spelling: refused, unless --force.
 cp "$work/swap.obj" "$work/swap-before.obj"
@@ -310,7 +324,7 @@ expect 0 list "$folder"
 sort "$work/out" >"$work/listed"
 run list "$(native "$work/missing")"
 [ "$status" = 1 ] || fail "list of a missing folder: $(shown list missing)"
-has err '^-1: the folder cannot be opened \(.+\)$'
+has err '^pellando list: the folder cannot be opened \(.+\) \(result -1\)$'
 printf '.\n..\nREADME\na.obj\nb.txt\nsub\n' | sort >"$work/expected"
 same "$work/listed" "$work/expected"
 before=$(ls -A "$work/folder" | sort | tr '\n' ' ')
@@ -325,7 +339,7 @@ touch "$work/folder/c.obj"
 expect 0 delete "$(native "$work/folder/c.obj")"
 [ ! -e "$work/folder/c.obj" ] || fail "delete left the file"
 expect 1 delete "$(native "$work/folder/c.obj")"
-has err '^-1: .*c\.obj cannot be deleted'
+has err '^pellando delete: .*c\.obj cannot be deleted'
 expect 0 version
 has out "^pellando [0-9]" "^code built into this program: Version $version\$" "^library .*: Version $version\$"
 cp "$work/out" "$work/version"

@@ -1,4 +1,4 @@
-"""ctypes mirrors of the structs and functions of pellando_tools.h (API level 1).
+"""ctypes mirrors of the structs and functions of pellando_tools.h (API level 2).
 
 Field for field, in the header's order and with its types: a test compiles
 a C program against the header and compares every offset and size with
@@ -9,7 +9,7 @@ import ctypes
 from typing import Any
 
 # The interface level these mirrors follow (PELLANDO_TOOLS_API_LEVEL).
-API_LEVEL = 1
+API_LEVEL = 2
 
 c_char_p_p = ctypes.POINTER(ctypes.c_char_p)
 
@@ -43,6 +43,8 @@ class PellandoMeshList(ctypes.Structure):
         ("message", ctypes.c_char_p),
         ("meshes", ctypes.POINTER(PellandoSceneMesh)),
         ("count", ctypes.c_size_t),
+        # API level 2
+        ("system_error", ctypes.c_int),
     ]
 
 
@@ -104,6 +106,10 @@ class PellandoCreaseReport(ctypes.Structure):
         ("warning_count", ctypes.c_size_t),
         ("candidates", ctypes.POINTER(PellandoSceneMesh)),
         ("candidate_count", ctypes.c_size_t),
+        # API level 2
+        ("up_to_date", ctypes.c_int),
+        ("system_error", ctypes.c_int),
+        ("mesh_faces", ctypes.c_int64),
     ]
 
 
@@ -122,6 +128,9 @@ class PellandoSmoothReport(ctypes.Structure):
         ("lines_kept", ctypes.c_uint64),
         ("warnings", ctypes.POINTER(PellandoWarning)),
         ("warning_count", ctypes.c_size_t),
+        # API level 2
+        ("up_to_date", ctypes.c_int),
+        ("system_error", ctypes.c_int),
     ]
 
 
@@ -139,6 +148,9 @@ class PellandoSwapReport(ctypes.Structure):
         ("comments_dropped", ctypes.c_uint64),
         ("warnings", ctypes.POINTER(PellandoWarning)),
         ("warning_count", ctypes.c_size_t),
+        # API level 2
+        ("up_to_date", ctypes.c_int),
+        ("system_error", ctypes.c_int),
     ]
 
 

@@ -23,6 +23,7 @@ INVALID_ARGUMENT = -21
 NO_SUCH_MESH = -22
 OUTPUT_IS_INPUT = -23
 NO_MEMORY = -24
+WRONG_FILE_KIND = -25
 
 
 class LibraryError(RuntimeError):
@@ -50,18 +51,27 @@ class PellandoError(OSError):
             None for pellando.plugin.
         report: the call's report (CreaseReport, SmoothReport, SwapReport)
             where the library made one, else None.
+        errno: the system's error behind the failure (errno.ENOENT,
+            errno.EACCES, errno.ENOSPC, errno.EISDIR...), where there is one;
+            else None.
+        strerror: the system's words for errno, where there is one; else
+            the meaning.
 
     Being an OSError, it is caught by ``except OSError`` along with the
     errors of Python's own file calls.
     """
 
     def __init__(self, code: int, meaning: str, export: str, filename: Optional[PathArg] = None,
-                 filename2: Optional[PathArg] = None, error: Optional[str] = None, report: Any = None) -> None:
+                 filename2: Optional[PathArg] = None, error: Optional[str] = None, report: Any = None,
+                 system_error: int = 0) -> None:
         super().__init__(meaning)
         self.code = code
         self.meaning = meaning
         self.export = export
-        self.strerror = meaning
+        self.system_error = system_error
+        # None where the system said nothing, as OSError has it (typeshed says int).
+        self.errno = system_error or None  # type: ignore[assignment]
+        self.strerror = os.strerror(system_error) if system_error else meaning
         self.filename = filename
         self.filename2 = filename2
         self.path = filename
@@ -83,7 +93,7 @@ class PellandoError(OSError):
         # Keeps the error whole when it crosses into another process
         # (multiprocessing pickles exceptions with their constructor's arguments).
         return (type(self), (self.code, self.meaning, self.export, self.filename, self.filename2, self.error,
-                             self.report))
+                             self.report, self.system_error))
 
 
 class NoCreaseEdgesError(PellandoError):
@@ -149,6 +159,17 @@ class NoSuchMeshError(PellandoError):
         return tuple(self.report.candidates) if self.report is not None else ()
 
 
+class WrongFileKindError(PellandoError, ValueError):
+    """A file is not of the kind its place needs (-25); nothing was done.
+
+    ``error`` says which: "not-an-obj" (a Maya scene or a binary file given
+    as an OBJ file), "not-a-scene" (an OBJ mesh, an empty or a binary file
+    given as a scene) or "files-swapped" (transfer_creases: the mesh and the
+    scene given the other way round). Also a ValueError: the call's
+    arguments are wrong, not the files.
+    """
+
+
 # The exception classes of the tool library's codes; the others raise PellandoError.
 _CLASSES = {
     NO_CREASE_EDGES: NoCreaseEdgesError,
@@ -157,6 +178,7 @@ _CLASSES = {
     REFUSED: RefusedError,
     INVALID_ARGUMENT: InvalidOptionError,
     NO_SUCH_MESH: NoSuchMeshError,
+    WRONG_FILE_KIND: WrongFileKindError,
 }  # type: Dict[int, Type[PellandoError]]
 
 

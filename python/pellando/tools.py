@@ -72,6 +72,11 @@ class SceneMesh:
     intermediate: bool            # an intermediate object (a deformer's hidden original)
     addressed: bool               # the mesh node GetCreases writes into
 
+    @property
+    def path(self) -> str:
+        """The node as "parent|name" (its name alone without a parent): a mesh_name that names it alone."""
+        return self.parent + "|" + self.name if self.parent else self.name
+
 
 @dataclass(frozen=True)
 class CreaseReport:
@@ -123,6 +128,9 @@ class CreaseReport:
     in_place: bool                # copied over in place (its folder cannot be written)
     warnings: Tuple[ReportWarning, ...]
     candidates: Tuple[SceneMesh, ...]  # no-such-mesh, ambiguous-mesh: the meshes the name may have meant
+    up_to_date: bool = False      # the scene held the new statement already: it was left alone
+    mesh_faces: Optional[int] = None  # the mesh's face lines ("f")
+    system_error: int = 0         # the system's error number behind a failure (errno); 0 when none
 
     @property
     def warning_codes(self) -> Tuple[str, ...]:
@@ -142,6 +150,8 @@ class SmoothReport:
     references_cut: int     # "f" and "l" lines whose "/" parts were cut
     lines_kept: int         # other lines, copied unchanged
     warnings: Tuple[ReportWarning, ...]
+    up_to_date: bool = False  # the output held the new content already: it was left alone
+    system_error: int = 0     # the system's error number behind a failure (errno); 0 when none
 
 
 @dataclass(frozen=True)
@@ -151,10 +161,12 @@ class SwapReport:
     written: bool           # the target was rewritten
     in_place: bool          # the target's folder cannot be written: copied over in place
     source_vertices: int    # vertex lines of the source
-    target_vertices: int    # of the target, as far as it was read
+    target_vertices: int    # vertex lines of the target
     lines_kept: int         # target lines kept after the vertex lines
     comments_dropped: int   # target comment lines
     warnings: Tuple[ReportWarning, ...]
+    up_to_date: bool = False  # the target held the new content already: it was left alone
+    system_error: int = 0     # the system's error number behind a failure (errno); 0 when none
 
 
 def _text(value: Optional[bytes]) -> Optional[str]:
@@ -201,7 +213,8 @@ def _crease_report(r: _capi.PellandoCreaseReport) -> CreaseReport:
         kept=_count(r.kept), statement_pairs=_count(r.statement_pairs), mesh_name=_text(r.mesh_name),
         value=_text(r.value), keep=bool(r.keep), dry_run=bool(r.dry_run), strict=bool(r.strict),
         force=bool(r.force), scene_changed=bool(r.scene_changed), in_place=bool(r.in_place),
-        warnings=_warnings(r.warnings, r.warning_count), candidates=_meshes(r.candidates, r.candidate_count))
+        warnings=_warnings(r.warnings, r.warning_count), candidates=_meshes(r.candidates, r.candidate_count),
+        up_to_date=bool(r.up_to_date), mesh_faces=_count(r.mesh_faces), system_error=r.system_error)
 
 
 Struct = TypeVar("Struct", bound=ctypes.Structure)
@@ -220,12 +233,12 @@ def _take(pointer: "ctypes._Pointer[Struct]", convert: Callable[[Struct], Report
 
 
 def _fail(code: int, export: str, message: Optional[str], error: Optional[str], report: object,
-          filename: Optional[PathArg], filename2: Optional[PathArg] = None) -> NoReturn:
+          filename: Optional[PathArg], filename2: Optional[PathArg] = None, system_error: int = 0) -> NoReturn:
     """Raises the exception for a failure code, with the library's words for it."""
     if message is None:
         # No report: memory ran out for it. The code's own words.
         message = error_text(code)
-    raise errors.error_class(code, export)(code, message, export, filename, filename2, error, report)
+    raise errors.error_class(code, export)(code, message, export, filename, filename2, error, report, system_error)
 
 
 def _option_text(value: Union[str, bytes], what: str) -> bytes:
@@ -264,7 +277,7 @@ def crease_value_text(value: ValueArg) -> str:
 
 
 # The failures about the mesh, and those about an option rather than a file.
-_MESH_ERRORS = ("mesh-unreadable", "no-crease-edges", "too-many-groups")
+_MESH_ERRORS = ("mesh-unreadable", "no-crease-edges", "too-many-groups", "not-an-obj")
 _OPTION_ERRORS = ("invalid-value", "invalid-options", "no-memory")
 
 
@@ -345,9 +358,9 @@ def transfer_creases(mesh: PathArg, scene: PathArg, *, smoothing_groups: bool = 
                             "report" % code, "pellando_transfer_creases", scene, None, "no-memory")
     error = report.error if report is not None else None
     filename = mesh if error in _MESH_ERRORS else None if error in _OPTION_ERRORS else scene
-    filename2 = mesh if error in ("scene-is-mesh", "vertex-counts-differ") else None
+    filename2 = mesh if error in ("scene-is-mesh", "vertex-counts-differ", "files-swapped") else None
     _fail(code, "pellando_transfer_creases", report.message if report is not None else None, error, report,
-          filename, filename2)
+          filename, filename2, report.system_error if report is not None else 0)
 
 
 def list_meshes(scene: PathArg) -> List[SceneMesh]:
@@ -363,18 +376,19 @@ def list_meshes(scene: PathArg) -> List[SceneMesh]:
     library = _library()
     pointer = ctypes.POINTER(_capi.PellandoMeshList)()
     code = library.list_meshes(_paths.encode(scene), ctypes.byref(pointer))
-    taken = _take(pointer, lambda l: (_meshes(l.meshes, l.count), _text(l.error), _text(l.message)),
-                  library.free_mesh_list)
+    taken = _take(pointer, lambda l: (_meshes(l.meshes, l.count), _text(l.error), _text(l.message),
+                                      int(l.system_error)), library.free_mesh_list)
     if code == 0 and taken is not None:
         return list(taken[0])
-    _, error, message = taken if taken is not None else ((), None, None)
-    _fail(code, "pellando_list_meshes", message, error, None, scene)
+    _, error, message, system_error = taken if taken is not None else ((), None, None, 0)
+    _fail(code, "pellando_list_meshes", message, error, None, scene, None, system_error)
 
 
-def _smooth_report(r: _capi.PellandoSmoothReport) -> Tuple[SmoothReport, Optional[str], Optional[str]]:
+def _smooth_report(r: _capi.PellandoSmoothReport) -> Tuple[SmoothReport, Optional[str], Optional[str], int]:
     return (SmoothReport(bool(r.written), bool(r.in_place), r.groups_made, r.groups_commented, r.lines_dropped,
-                         r.references_cut, r.lines_kept, _warnings(r.warnings, r.warning_count)),
-            _text(r.error), _text(r.message))
+                         r.references_cut, r.lines_kept, _warnings(r.warnings, r.warning_count),
+                         bool(r.up_to_date), int(r.system_error)),
+            _text(r.error), _text(r.message), int(r.system_error))
 
 
 def smooth_to_groups(input: PathArg, output: Optional[PathArg] = None, *, force: bool = False) -> SmoothReport:
@@ -406,17 +420,20 @@ def smooth_to_groups(input: PathArg, output: Optional[PathArg] = None, *, force:
     taken = _take(pointer, _smooth_report, library.free_smooth_report)
     if code == 0 and taken is not None:
         return taken[0]
-    report, error, message = taken if taken is not None else (None, None, None)
+    report, error, message, system_error = taken if taken is not None else (None, None, None, 0)
     written_to = input if output is None else output
     concerned = input if error in ("input-unreadable", "no-smoothing-groups") else written_to
+    if error == "not-an-obj" and message is not None and message.startswith("the input "):
+        concerned = input
     _fail(code, "pellando_smooth_to_groups", message, error, report, concerned,
-          input if error == "output-is-input" else None)
+          input if error == "output-is-input" else None, system_error)
 
 
-def _swap_report(r: _capi.PellandoSwapReport) -> Tuple[SwapReport, Optional[str], Optional[str]]:
+def _swap_report(r: _capi.PellandoSwapReport) -> Tuple[SwapReport, Optional[str], Optional[str], int]:
     return (SwapReport(bool(r.written), bool(r.in_place), r.source_vertices, r.target_vertices, r.lines_kept,
-                       r.comments_dropped, _warnings(r.warnings, r.warning_count)),
-            _text(r.error), _text(r.message))
+                       r.comments_dropped, _warnings(r.warnings, r.warning_count), bool(r.up_to_date),
+                       int(r.system_error)),
+            _text(r.error), _text(r.message), int(r.system_error))
 
 
 def swap_vertices(source: PathArg, target: PathArg, *, force: bool = False) -> SwapReport:
@@ -445,11 +462,12 @@ def swap_vertices(source: PathArg, target: PathArg, *, force: bool = False) -> S
     taken = _take(pointer, _swap_report, library.free_swap_report)
     if code == 0 and taken is not None:
         return taken[0]
-    report, error, message = taken if taken is not None else (None, None, None)
-    if error in ("source-unreadable", "no-source-vertices"):
-        _fail(code, "pellando_swap_vertices", message, error, report, source)
+    report, error, message, system_error = taken if taken is not None else (None, None, None, 0)
+    if error in ("source-unreadable", "no-source-vertices") or (
+            error == "not-an-obj" and message is not None and message.startswith("the source ")):
+        _fail(code, "pellando_swap_vertices", message, error, report, source, None, system_error)
     _fail(code, "pellando_swap_vertices", message, error, report, target,
-          source if error == "vertex-counts-differ" else None)
+          source if error == "vertex-counts-differ" else None, system_error)
 
 
 def error_text(code: int) -> str:

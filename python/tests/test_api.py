@@ -8,6 +8,7 @@ names it: "--mesh NAME" for the program, "mesh_name" for Python.
 """
 
 import decimal
+import errno
 import json
 import os
 import pickle
@@ -96,10 +97,13 @@ def json_fields(report):
         "scene_read", "scene_mesh_node", "scene_mesh_parent", "scene_mesh_intermediate", "scene_vertices",
         "scene_edges", "written", "dropped", "statement", "first_line", "last_line", "old_edges", "old_pairs",
         "old_creased", "old_values", "kept", "statement_pairs", "mesh_name", "value", "keep", "dry_run", "strict",
-        "force", "scene_changed", "in_place", "result", "meaning")}
+        "force", "scene_changed", "in_place", "result", "meaning", "mesh_faces", "up_to_date", "system_error")}
     fields["old_values"] = None if report.old_values is None else list(report.old_values)
     fields["warnings"] = [warning.text for warning in report.warnings]
     fields["warning_codes"] = list(report.warning_codes)
+    fields["candidates"] = [{"name": m.name, "parent": m.parent, "path": m.path, "line": m.line,
+                             "vertices": m.vertices, "intermediate": m.intermediate}
+                            for m in report.candidates] or None
     return fields
 
 
@@ -368,13 +372,13 @@ def test_swapping_a_file_with_itself_is_refused_unless_forced(tmp_path):
     assert pellando.swap_vertices(tmp_path / "." / "cube.obj", tmp_path / "cube.obj", force=True).written
 
 
-@pytest.mark.parametrize("source, target, error, concerned, second", [
-    ("quads.obj", "cube.obj", "vertex-counts-differ", "cube.obj", "quads.obj"),
-    ("missing.obj", "cube.obj", "source-unreadable", "missing.obj", None),
-    ("cube.obj", "missing.obj", "target-unreadable", "missing.obj", None),
+@pytest.mark.parametrize("source, target, error, concerned, second, system_error", [
+    ("quads.obj", "cube.obj", "vertex-counts-differ", "cube.obj", "quads.obj", None),
+    ("missing.obj", "cube.obj", "source-unreadable", "missing.obj", None, errno.ENOENT),
+    ("cube.obj", "missing.obj", "target-unreadable", "missing.obj", None, errno.ENOENT),
 ], ids=["vertex counts differ", "missing source", "missing target"])
 def test_swap_vertices_says_which_file_failed_and_why(tmp_path, monkeypatch, source, target, error, concerned,
-                                                     second):
+                                                     second, system_error):
     place(tmp_path / "program", ["quads.obj", "cube.obj"])
     place(tmp_path / "python", ["quads.obj", "cube.obj"])
     folder = tmp_path / "python"
@@ -385,7 +389,9 @@ def test_swap_vertices_says_which_file_failed_and_why(tmp_path, monkeypatch, sou
     failure = caught.value
     assert (failure.code, failure.error, failure.filename, failure.filename2) == (pellando.FAILED, error, concerned,
                                                                                   second)
-    assert out.returncode == 1 and out.stderr == "-1: %s\n" % failure.meaning
+    assert failure.errno == system_error
+    assert failure.strerror == (os.strerror(system_error) if system_error else failure.meaning)
+    assert out.returncode == 1 and out.stderr == "pellando swap-vertices: %s (result -1)\n" % failure.meaning
     assert contents(folder) == contents(tmp_path / "program") == {n: FILES[n] for n in ("cube.obj", "quads.obj")}
 
 
@@ -457,7 +463,7 @@ def test_the_tool_library_names_its_release():
 def run_unprivileged(call):
     """Runs call() in a child process without root's right to write anything.
 
-    Answers (code, error, filename) of the PellandoError the call raised, or None.
+    Answers (code, error, filename, errno) of the PellandoError the call raised, or None.
     """
     read, write = os.pipe()
     pid = os.fork()
@@ -472,7 +478,7 @@ def run_unprivileged(call):
                 call()
                 answer = None
             except pellando.PellandoError as error:
-                answer = (error.code, error.error, error.filename)
+                answer = (error.code, error.error, error.filename, error.errno)
             os.write(write, pickle.dumps(answer))
             status = 0
         finally:
@@ -496,12 +502,64 @@ def test_a_scene_that_may_not_be_written_raises_minus_three_and_names_it():
         os.chmod(str(files / "cube.ma"), 0o444)
         os.chmod(str(files), 0o555)
         before = snapshot(files)
-        assert run_unprivileged(lambda: pellando.transfer_creases(files / "cube.obj", files / "cube.ma")) == \
-            (pellando.CANNOT_WRITE, "scene-unwritable", files / "cube.ma")
-        # A dry run writes nothing, so it may run there.
+        refused = (pellando.CANNOT_WRITE, "scene-unwritable", files / "cube.ma", errno.EACCES)
+        assert run_unprivileged(lambda: pellando.transfer_creases(files / "cube.obj", files / "cube.ma")) == refused
+        # A dry run writes nothing, and answers what the run would answer.
         assert run_unprivileged(lambda: pellando.transfer_creases(files / "cube.obj", files / "cube.ma",
-                                                                  dry_run=True)) is None
+                                                                  dry_run=True)) == refused
         assert snapshot(files) == before
     finally:
         os.chmod(str(folder / "files"), 0o755)
         shutil.rmtree(str(folder))
+
+
+# (call, the error's short code, the file it names) for files of the wrong kind.
+WRONG_KIND_CASES = {
+    "scene as the mesh": (lambda f: pellando.transfer_creases(f / "cube.ma", f / "quads.ma"), "not-an-obj", "cube.ma"),
+    "mesh as the scene": (lambda f: pellando.transfer_creases(f / "cube.obj", f / "quads.obj"), "not-a-scene",
+                          "quads.obj"),
+    "swapped": (lambda f: pellando.transfer_creases(f / "cube.ma", f / "cube.obj"), "files-swapped", "cube.obj"),
+    "mesh listed as a scene": (lambda f: pellando.list_meshes(f / "cube.obj"), "not-a-scene", "cube.obj"),
+    "scene smoothed": (lambda f: pellando.smooth_to_groups(f / "cube.ma"), "not-an-obj", "cube.ma"),
+    "scene as the output": (lambda f: pellando.smooth_to_groups(f / "cube.obj", f / "quads.ma"), "not-an-obj",
+                            "quads.ma"),
+    "scene as the source": (lambda f: pellando.swap_vertices(f / "cube.ma", f / "cube.obj"), "not-an-obj", "cube.ma"),
+    "scene as the target": (lambda f: pellando.swap_vertices(f / "cube.obj", f / "cube.ma"), "not-an-obj", "cube.ma"),
+}
+
+
+@pytest.mark.parametrize("case", sorted(WRONG_KIND_CASES))
+def test_a_file_of_the_wrong_kind_is_named_and_never_read_as_another(tmp_path, case):
+    call, error, named = WRONG_KIND_CASES[case]
+    place(tmp_path, ["cube.obj", "cube.ma", "quads.obj", "quads.ma"])
+    before = snapshot(tmp_path)
+    with pytest.raises(pellando.WrongFileKindError) as raised:
+        call(tmp_path)
+    failure = raised.value
+    assert isinstance(failure, ValueError) and isinstance(failure, OSError)
+    assert (failure.code, failure.error, failure.filename) == (pellando.WRONG_FILE_KIND, error, tmp_path / named)
+    assert failure.errno is None and "nothing was done" in failure.meaning
+    assert snapshot(tmp_path) == before
+
+
+def test_errno_carries_what_the_system_said(tmp_path):
+    place(tmp_path, ["cube.obj", "cube.ma"])
+    (tmp_path / "folder.obj").mkdir()
+    for mesh, code in (("missing.obj", errno.ENOENT), ("folder.obj", errno.EISDIR)):
+        with pytest.raises(pellando.PellandoError) as raised:
+            pellando.transfer_creases(tmp_path / mesh, tmp_path / "cube.ma")
+        assert (raised.value.error, raised.value.errno) == ("mesh-unreadable", code)
+        assert raised.value.strerror == os.strerror(code) and raised.value.report.system_error == code
+    with pytest.raises(pellando.PellandoError) as raised:
+        pellando.list_meshes(tmp_path / "missing.ma")
+    assert raised.value.errno == errno.ENOENT
+
+
+def test_a_transfer_run_again_leaves_the_scene_alone(tmp_path):
+    place(tmp_path, ["cube.obj", "cube.ma"])
+    first = pellando.transfer_creases(tmp_path / "cube.obj", tmp_path / "cube.ma", smoothing_groups=True)
+    assert first.scene_changed and not first.up_to_date and first.mesh_faces == 6
+    written = snapshot(tmp_path)
+    again = pellando.transfer_creases(tmp_path / "cube.obj", tmp_path / "cube.ma", smoothing_groups=True)
+    assert again.ok and not again.scene_changed and again.up_to_date and again.code == first.code
+    assert snapshot(tmp_path) == written

@@ -112,6 +112,8 @@ void Verdict(Report& report, Store& store, int result, const tools::RewriteVerdi
     report.written = verdict.written;
     report.warnings = store.warnings(verdict.warnings);
     report.warning_count = verdict.warnings.size();
+    report.up_to_date = verdict.upToDate;
+    report.system_error = verdict.systemError;
 }
 
 }  // namespace
@@ -165,6 +167,9 @@ PellandoCreaseReport* MakeCreaseReport(int result, const tools::CreaseOptions& o
     r.warning_count = outcome.warnings.size();
     r.candidates = store.meshes(outcome.candidates);
     r.candidate_count = outcome.candidates.size();
+    r.up_to_date = f.upToDate;
+    r.system_error = f.systemError;
+    r.mesh_faces = Count(f.meshFaces);
     return making.release();
 }
 
@@ -177,6 +182,7 @@ PellandoMeshList* MakeMeshList(const tools::MeshListing& listing) {
     list.message = ok ? nullptr : making.store().text(listing.message);
     list.meshes = making.store().meshes(listing.meshes);
     list.count = listing.meshes.size();
+    list.system_error = listing.systemError;
     return making.release();
 }
 

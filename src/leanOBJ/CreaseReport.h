@@ -40,6 +40,7 @@ struct CreaseReport {
     // The mesh.
     int groupCount = 0;               // distinct group lines
     std::int64_t meshVertices = 0;    // vertex lines ("v" + blank)
+    std::int64_t meshFaces = 0;       // face lines ("f")
     std::size_t creaseEdges = 0;      // edges where groups meet, and the open border
 
     // The scene, once it was read.
@@ -66,6 +67,7 @@ struct CreaseReport {
 
     std::vector<Edge> writtenEdges, droppedEdges;  // with listEdges, in no particular order
     bool stopped = false;             // proceed answered false: nothing was written
+    bool upToDate = false;            // the scene held the new content already: it was left alone
 
     // Why, for words (set where the scene's result is decided).
     bool mayaHeader = false;          // the scene's first line begins with "//Maya ASCII"
@@ -74,6 +76,7 @@ struct CreaseReport {
     int writeError = 0;               // and its errno, where it has one
     bool inPlace = false;             // the scene's folder cannot be written: the scene is copied over in
                                       // place (see textio::FileReplacer); known before proceed is asked
+                                      // (a dry run: would be)
 };
 
 }  // namespace creases

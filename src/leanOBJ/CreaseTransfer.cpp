@@ -195,6 +195,7 @@ float TransferCreases(const CreaseRequest& request, CreaseReport* report, const 
     if (report) {
         report->groupCount = boundaries.groupCount;
         report->meshVertices = boundaries.vertexLines;
+        report->meshFaces = boundaries.faceLines;
         report->creaseEdges = boundaries.edges.size();
     }
     // On a failure, or without crease edges, the scene is left as it was.

@@ -132,5 +132,6 @@ float rewrites::SmoothToGroups(const char* inputPath, const char* outputPath, Sm
         seen.errors.writeError = output.error();
         return PELLANDO_CANNOT_WRITE;
     }
+    seen.errors.unchanged = output.unchanged();
     return PELLANDO_OK;
 }

@@ -67,8 +67,9 @@ bool rewrites::SwapVertexLines(const char* sourcePath, const char* targetPath, S
     std::uint64_t &targetVertices = seen.targetVertices, &kept = seen.linesKept;
     while (output.good() && target.next(line)) {
         if (isVertex(line)) {
-            // Too many already: the rest cannot make the counts agree.
-            if (++targetVertices > sourceVertices) return false;
+            // Too many already: the rest cannot make the counts agree, and
+            // is only counted, for a caller that says by how many.
+            if (++targetVertices > sourceVertices) break;
         } else if (line.empty() || line[0] != '#') {
             output.line(line);
             ++kept;
@@ -76,10 +77,19 @@ bool rewrites::SwapVertexLines(const char* sourcePath, const char* targetPath, S
             ++seen.commentsDropped;
         }
     }
+    const bool tooMany = targetVertices > sourceVertices;
+    if (tooMany) {
+        output.abandon();
+        if (counts) {
+            while (target.next(line)) targetVertices += isVertex(line);
+        }
+    }
     if (target.failed()) return failed(&target, nullptr);
-    if (!output.good()) return failed(nullptr, &seen.target);
+    if (!tooMany && !output.good()) return failed(nullptr, &seen.target);
     if (targetVertices != sourceVertices || kept == 0) return false;
     // Windows cannot replace a file that is still open.
     target.close();
-    return output.commit() || failed(nullptr, &seen.target);
+    if (!output.commit()) return failed(nullptr, &seen.target);
+    seen.target.unchanged = output.unchanged();
+    return true;
 }

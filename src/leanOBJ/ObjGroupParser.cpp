@@ -42,6 +42,7 @@ ObjGroupParser::End ObjGroupParser::parse(std::string_view lines) {
             EdgeSet& edges = edges_[current_];
             lf = VisitFaceEdges(p, end, vertexLines_,
                                 [&edges](std::int32_t a, std::int32_t b) { edges.toggle(MakeEdge(a, b)); });
+            ++faceLines_;
         } else if (*p == 'f') {
             // Toggled edges are kept until the line is read: a relative
             // reference leaves the whole line, toggled back, to the part
@@ -57,6 +58,7 @@ ObjGroupParser::End ObjGroupParser::parse(std::string_view lines) {
                 stoppedWithin_ = static_cast<std::size_t>(p - lines.data());
                 return End::Relative;
             }
+            ++faceLines_;
         } else {
             if (*p == 'v' && p + 1 != end && p[1] == ' ') ++vertexLines_;
             lf = textio::FindByte(p, end, '\n');
@@ -100,6 +102,7 @@ ObjGroupParser::End ObjGroupParser::absorb(ObjGroupParser& later) {
     }
     current_ = group[later.current_];
     vertexLines_ += later.vertexLines_;
+    faceLines_ += later.faceLines_;
     return End::Read;
 }
 
@@ -115,6 +118,7 @@ GroupBoundaries ObjGroupParser::merge() {
         edges_[group] = EdgeSet();
     }
     result.vertexLines = vertexLines_;
+    result.faceLines = faceLines_;
     result.status = PELLANDO_OK;
     return result;
 }

@@ -22,6 +22,7 @@ struct GroupBoundaries {
     float status = 0;              // PELLANDO_OK, PELLANDO_FAILED or PELLANDO_TOO_MANY_GROUPS
     int groupCount = 0;            // distinct group lines read
     std::int64_t vertexLines = 0;  // "v" + blank lines read
+    std::int64_t faceLines = 0;    // "f" lines read
     EdgeSet edges;                 // the crease edges: every group's boundary, merged
 };
 
@@ -55,6 +56,7 @@ public:
     // Distinct group lines and vertex lines ("v" and a blank) read.
     int groups() const { return groups_; }
     std::int64_t vertexLines() const { return vertexLines_; }
+    std::int64_t faceLines() const { return faceLines_; }
 
     // Takes in the part that follows this one, read to its end or to a
     // Relative end, as if this part had read on: its groups are numbered
@@ -75,6 +77,7 @@ private:
     int current_ = 0;
     int groups_ = 0;  // distinct group lines
     std::int64_t vertexLines_ = 0;
+    std::int64_t faceLines_ = 0;
     std::size_t stoppedWithin_ = 0;
     std::vector<Edge> toggled_;  // a later part's edges of the face being read
 };

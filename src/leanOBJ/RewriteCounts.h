@@ -18,6 +18,7 @@ struct FileErrors {
     textio::WriteFailure writeFailure = textio::WriteFailure::None;
     int writeError = 0;       // errno of that failure, where it has one
     bool inPlace = false;     // the file is (or would have been) copied over in place (see FileReplacer)
+    bool unchanged = false;   // the file held the new content already: it was left alone
 };
 
 struct SmoothCounts {
@@ -40,7 +41,7 @@ float SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts
 
 struct SwapCounts {
     std::uint64_t sourceVertices = 0;   // vertex lines of the source
-    std::uint64_t targetVertices = 0;   // of the target, as far as it was read (it stops beyond the source's)
+    std::uint64_t targetVertices = 0;   // of the target (all of them, also when there are more than the source's)
     std::uint64_t linesKept = 0;        // target lines kept after the vertex lines
     std::uint64_t commentsDropped = 0;  // target comment lines
     FileErrors source;                  // reading the source

@@ -155,7 +155,7 @@ bool SceneRewrite::reread(std::uint64_t from, std::size_t size, char* into) cons
 // The scene in whole runs of lines, its places those of its bytes (a last
 // line without LF counted as if it had one); with `countLines`, its line
 // ends counted too. Answers whether the last line had its LF.
-bool SceneRewrite::scanInRuns(textio::TextReader& scene, SceneScan& scan, bool countLines) {
+bool SceneRewrite::scanInRuns(textio::TextReader& scene, SceneScan& scan, bool countLines, std::uint64_t* size) {
     std::uint64_t at = 0;
     bool lastLineEnded = true;
     std::string_view lines;
@@ -165,6 +165,7 @@ bool SceneRewrite::scanInRuns(textio::TextReader& scene, SceneScan& scan, bool c
         at += lines.size() + (lines.back() != '\n');
         lastLineEnded = lines.back() == '\n';
     }
+    if (size) *size = at;
     return lastLineEnded;
 }
 
@@ -182,29 +183,42 @@ float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int gr
                              CreaseReport* report) {
     textio::TextReader scene;
     if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
+    std::uint64_t size = 0;  // of the scene as it would be written
     if (textio::kWindowsTextRules) {
-        std::uint64_t at = 0;
         std::string_view line;
         while (scene.next(line)) {
-            const std::uint64_t start = at;
-            at += line.size() + textio::kNewline.size();
-            scan.addLine(line, start, at);
+            const std::uint64_t start = size;
+            size += line.size() + textio::kNewline.size();
+            scan.addLine(line, start, size);
         }
     } else {
-        scanInRuns(scene, scan, countLines_);
+        scanInRuns(scene, scan, countLines_, &size);
     }
     if (scene.failed()) return SceneUnreadable(scene, report);
     scan.finish();
     const StatementPlace place = scan.place();
+    const KeptCreases kept =
+        request.keep && place.kind == StatementPlace::Kind::Replaced ? KeptPairs(scan) : KeptCreases();
     if (report) {
-        const KeptCreases kept = request.keep && place.kind == StatementPlace::Kind::Replaced ? KeptPairs(scan)
-                                                                                               : KeptCreases();
         FillReport(scan, place, textio::kWindowsTextRules, lines_,
                    [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
                    creaseEdges, kept, request.listEdges, *report);
     }
-    return place.kind != StatementPlace::Kind::None ? static_cast<float>(groupCount)
-                                                    : static_cast<float>(PELLANDO_NO_EDGE_LIST);
+    if (place.kind == StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
+    // What writing would meet, found without writing: the scene or its folder
+    // that may not be written, a disk without room for the new scene.
+    size += CreaseStatementSize(scan.creaseNumbers(), request.value, kept, textio::kNewline) - (place.to - place.from);
+    const textio::ReplacementProbe probe = textio::FileReplacer::Probe(path_.c_str(), size);
+    if (report) {
+        report->inPlace = probe.inPlace;
+        report->writeFailure = probe.failure;
+        report->writeError = probe.error;
+    }
+    // A copy in place finds its disk full only when the rules let it write:
+    // the caller tells (CreaseReport::writeFailure).
+    if (probe.failure != textio::WriteFailure::None && probe.failure != textio::WriteFailure::NoRoom)
+        return PELLANDO_CANNOT_WRITE;
+    return static_cast<float>(groupCount);
 }
 
 float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
@@ -276,6 +290,7 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
     out_.splice(from, to, CreaseStatementSize(numbers, value, kept, textio::kNewline),
                 [&] { WriteCreaseStatement(out_, numbers, value, kept, textio::kNewline); });
     if (!out_.commit()) return SceneUnwritable(out_, report);
+    if (report) report->upToDate = out_.unchanged();
     return static_cast<float>(groupCount);
 }
 

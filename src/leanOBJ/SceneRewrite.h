@@ -52,7 +52,7 @@ private:
     float rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
                   CreaseReport* report);
     void copyAsWindowsText(const std::function<bool()>& more);
-    bool scanInRuns(textio::TextReader& scene, SceneScan& scan, bool countLines);
+    bool scanInRuns(textio::TextReader& scene, SceneScan& scan, bool countLines, std::uint64_t* size = nullptr);
     bool reread(std::uint64_t from, std::size_t size, char* into) const;
     std::uint64_t outputAt(std::uint64_t p) const;
 

@@ -24,6 +24,7 @@ CreaseFields FieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome
         f.groups = count(r.groupCount);
         f.meshVertices = count(r.meshVertices);
         f.creaseEdges = count(r.creaseEdges);
+        f.meshFaces = count(r.meshFaces);
     }
     f.sceneRead = r.sceneRead;
     if (placed) {
@@ -56,6 +57,8 @@ CreaseFields FieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome
     f.force = options.force;
     f.sceneChanged = outcome.sceneChanged(options);
     f.inPlace = r.inPlace;
+    f.upToDate = outcome.transferred && outcome.ok && r.upToDate;
+    f.systemError = outcome.systemError;
     return f;
 }
 

@@ -33,7 +33,9 @@ struct CreaseFields {
     std::optional<std::string> meshName;  // the name asked for
     std::string value;
     bool keep = false, dryRun = false, strict = false, force = false;
-    bool sceneChanged = false, inPlace = false;
+    bool sceneChanged = false, inPlace = false, upToDate = false;
+    std::optional<std::int64_t> meshFaces;
+    int systemError = 0;
 };
 
 CreaseFields FieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome);

@@ -1,5 +1,6 @@
 #include "CreaseTool.h"
 
+#include <algorithm>
 #include <new>
 
 #include "FileIdentity.h"
@@ -124,6 +125,7 @@ std::string ResultMeaning(const CreaseOptions& options, const CreaseOutcome& out
     if (outcome.result > 0) {
         if (outcome.refused()) return "number of groups; nothing was written";
         if (options.dryRun) return "number of groups; the scene was left untouched (dry run)";
+        if (report.upToDate) return "number of groups; the scene held this statement already and was left alone";
         return results::MeaningOf("GetCreases", outcome.result);
     }
     switch (static_cast<int>(outcome.result)) {
@@ -138,6 +140,10 @@ std::string ResultMeaning(const CreaseOptions& options, const CreaseOutcome& out
         break;
     case PELLANDO_CANNOT_WRITE: return CannotWrite("the scene", report.writeFailure, report.writeError, report.inPlace);
     case PELLANDO_NO_CREASE_EDGES:
+        if (outcome.meshKind == FileKind::Empty) return "the mesh is empty (0 bytes); the scene was not touched";
+        if (report.meshFaces == 0)
+            return "the mesh has no faces (\"f\" lines; " + Plural(report.meshVertices, "vertex line", "vertex lines") +
+                   "), so no crease edges; the scene was not touched";
         return std::string("the mesh has no crease edges: no ") +
                (options.smoothingGroups ? "smoothing group lines (\"s\")" : "group lines (\"g\")") +
                ", or only closed groups; the scene was not touched (try " +
@@ -220,8 +226,21 @@ int VerdictCode(const CreaseOutcome& outcome) {
     return static_cast<int>(outcome.result);
 }
 
+// The system's error number behind a failure of the transfer, where one is
+// known (a 0x1A byte that cuts a file short has none).
+int SystemError(const CreaseOutcome& outcome) {
+    if (!outcome.transferred || outcome.refused() || outcome.outOfMemory) return 0;
+    switch (static_cast<int>(outcome.result)) {
+    case PELLANDO_FAILED:
+        return std::max(0, outcome.meshRead() ? outcome.report.sceneError : outcome.meshError);
+    case PELLANDO_CANNOT_WRITE: return outcome.report.writeError;
+    default: return 0;
+    }
+}
+
 void Conclude(const CreaseOptions& options, CreaseOutcome& outcome) {
     outcome.warnings = Warnings(options, outcome);
+    outcome.systemError = SystemError(outcome);
     outcome.meaning = outcome.transferred ? ResultMeaning(options, outcome) : std::string();
     outcome.error = ErrorCode(outcome);
     outcome.ok = outcome.error.empty();
@@ -239,6 +258,10 @@ bool Stop(CreaseOutcome& outcome, int code, const std::string& error, const std:
 }
 
 }  // namespace
+
+void StopBefore(CreaseOutcome& outcome, int code, const std::string& error, const std::string& message) {
+    Stop(outcome, code, error, message);
+}
 
 bool CreaseOutcome::meshRead() const {
     if (result == PELLANDO_TOO_MANY_GROUPS) return false;
@@ -264,6 +287,25 @@ bool PrepareCreases(const CreaseOptions& options, CreaseOutcome& outcome) {
     if (SameFile(options.scenePath, options.meshPath))
         return Stop(outcome, PELLANDO_TOOLS_OUTPUT_IS_INPUT, "scene-is-mesh",
                     "the scene is the mesh itself; name the mesh's Maya scene");
+    // Nor of another kind: a scene read as a mesh gives no creases and says
+    // nothing useful, a mesh read as a scene has no edge list.
+    outcome.meshKind = KindOf(options.meshPath);
+    outcome.sceneKind = KindOf(options.scenePath);
+    const std::string mesh = ValidText(options.meshPath), scene = ValidText(options.scenePath);
+    if (outcome.meshKind == FileKind::MayaAscii && outcome.sceneKind == FileKind::Obj) {
+        outcome.swapped = true;
+        return Stop(outcome, PELLANDO_TOOLS_WRONG_FILE_KIND, "files-swapped",
+                    "the two files look swapped: the mesh " + mesh + " is " + KindWords(outcome.meshKind) +
+                        " and the scene " + scene + " is " + KindWords(outcome.sceneKind) +
+                        "; the mesh comes first, then the scene; nothing was done");
+    }
+    if (!MayBeObj(outcome.meshKind))
+        return Stop(outcome, PELLANDO_TOOLS_WRONG_FILE_KIND, "not-an-obj",
+                    "the mesh " + mesh + " is " + KindWords(outcome.meshKind) + ", not an OBJ mesh; nothing was done");
+    if (!MayBeScene(outcome.sceneKind))
+        return Stop(outcome, PELLANDO_TOOLS_WRONG_FILE_KIND, "not-a-scene",
+                    "the scene " + scene + " is " + KindWords(outcome.sceneKind) +
+                        ", not a Maya ASCII scene; nothing was done");
     if (!options.meshNamed) return true;
 
     MeshListing listing;
@@ -274,10 +316,11 @@ bool PrepareCreases(const CreaseOptions& options, CreaseOutcome& outcome) {
         std::string message = listing.meshes.empty() ? std::string("the scene has no mesh node")
                               : choice.ambiguous
                                   ? Quoted(options.meshName) + " names " + std::to_string(choice.candidates.size()) +
-                                        " mesh nodes of the scene; name one by its own name, or as PARENT|NAME"
+                                        " mesh nodes of the scene; name one as PARENT|NAME (or by its own name)"
                                   : "no mesh node of the scene is named " + Quoted(options.meshName);
         if (!choice.candidates.empty()) message += choice.ambiguous ? ":" : "; its mesh nodes:";
-        for (const creases::SceneMesh& mesh : choice.candidates) message += "\n  " + DescribeMesh(mesh);
+        for (const creases::SceneMesh& mesh : choice.candidates)
+            message += "\n  " + ValidText(MeshPath(mesh)) + "  (" + DescribeMesh(mesh) + ")";
         outcome.candidates = std::move(choice.candidates);
         return Stop(outcome, PELLANDO_TOOLS_NO_SUCH_MESH, choice.ambiguous ? "ambiguous-mesh" : "no-such-mesh",
                     message);
@@ -324,8 +367,11 @@ void TransferCreases(const CreaseOptions& options, CreaseOutcome& outcome, const
     }
     if (outcome.result == PELLANDO_FAILED && outcome.report.creaseEdges == 0 && !outcome.outOfMemory)
         outcome.meshError = ReadErrorOf(options.meshPath);
-    // A dry run is not asked: the same rules, once it has read the scene.
-    if (options.dryRun && outcome.result > 0 && MayWrite(options, outcome)) callerReady();
+    // A dry run is not asked: the same rules, once it has read the scene; a
+    // copy in place would then find its disk without room.
+    if (options.dryRun && outcome.result > 0 && MayWrite(options, outcome) && callerReady() &&
+        outcome.report.writeFailure == textio::WriteFailure::NoRoom)
+        outcome.result = PELLANDO_CANNOT_WRITE;
     // Not asked either where the node found has no edge list.
     if (outcome.result == PELLANDO_NO_EDGE_LIST && NamedNodeMoved(outcome)) outcome.refusal = Refusal::SceneChanged;
     Conclude(options, outcome);
@@ -349,7 +395,8 @@ void CallerFailedAfter(const CreaseOptions& options, CreaseOutcome& outcome, con
 
 bool IsUsageError(int code) {
     return code == PELLANDO_TOOLS_NULL_POINTER || code == PELLANDO_TOOLS_INVALID_ARGUMENT ||
-           code == PELLANDO_TOOLS_NO_SUCH_MESH || code == PELLANDO_TOOLS_OUTPUT_IS_INPUT;
+           code == PELLANDO_TOOLS_NO_SUCH_MESH || code == PELLANDO_TOOLS_OUTPUT_IS_INPUT ||
+           code == PELLANDO_TOOLS_WRONG_FILE_KIND;
 }
 
 }  // namespace tools

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FileKinds.h"
 #include "ToolWords.h"
 #include "leanOBJ/CreaseReport.h"
 #include "leanOBJ/SceneMeshes.h"
@@ -58,6 +59,9 @@ struct CreaseOutcome {
     bool namedByOwnName = false;                 // named by its own name (not only its parent's)
     creases::SceneMesh chosen;                   // that node as it was listed
     std::vector<creases::SceneMesh> candidates;  // no such mesh, or several: what the name may have meant
+    FileKind meshKind = FileKind::Other;         // what the two files look like
+    FileKind sceneKind = FileKind::Other;
+    bool swapped = false;                        // the mesh looks like a scene and the scene like a mesh
 
     // The transfer.
     creases::CreaseReport report;
@@ -77,11 +81,12 @@ struct CreaseOutcome {
     std::string error;    // a short code for scripts; "" when ok
     std::string message;  // what happened, in words; "" when ok
     std::string meaning;  // `result` in words (when transferred)
+    int systemError = 0;  // the system's error number (errno) behind the failure; 0 when none
 
     bool refused() const { return refusal != Refusal::None; }
     // The scene was rewritten by this run.
     bool sceneChanged(const CreaseOptions& options) const {
-        return transferred && result > 0 && !options.dryRun && !refused() && !report.stopped;
+        return transferred && result > 0 && !options.dryRun && !refused() && !report.stopped && !report.upToDate;
     }
     // The mesh was read (the transfer did not stop at it).
     bool meshRead() const;
@@ -94,9 +99,15 @@ bool IsCreaseValue(const std::string& value);
 
 // The checks before any file is touched, and the mesh name: false, with the
 // verdict set, when the transfer must not run (an invalid value, the scene
-// being the mesh, a name that names no mesh node or several, a scene that
-// cannot be read for its meshes).
+// being the mesh, a file of the wrong kind (a Maya scene as the mesh; an
+// OBJ mesh, an empty or a binary file as the scene; the two swapped), a
+// name that names no mesh node or several, a scene that cannot be read for
+// its meshes).
 bool PrepareCreases(const CreaseOptions& options, CreaseOutcome& outcome);
+
+// Stops the run before the transfer, as PrepareCreases does: for the
+// caller's own checks (the program's preview).
+void StopBefore(CreaseOutcome& outcome, int code, const std::string& error, const std::string& message);
 
 // The transfer, by the rules, after PrepareCreases; `caller` (may be null) is
 // made ready once the rules allow the scene to be written. Sets the verdict.

@@ -1,7 +1,9 @@
 #include "MeshChoice.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "FileKinds.h"
 #include "Reasons.h"
 #include "Words.h"
 #include "pellando_tools.h"
@@ -10,11 +12,25 @@ namespace tools {
 
 void ListMeshes(const std::string& scenePath, MeshListing& listing) {
     listing = MeshListing();
-    if (creases::ListSceneMeshes(scenePath.c_str(), listing.meshes) == 0) return;
-    listing.meshes.clear();
-    listing.code = PELLANDO_TOOLS_FAILED;
-    listing.error = "scene-unreadable";
-    listing.message = CannotRead("the scene", ReadErrorOf(scenePath)) + "; it was left as it was";
+    const FileKind kind = KindOf(scenePath);
+    const auto notAScene = [&](const std::string& looks) {
+        listing.meshes.clear();
+        listing.code = PELLANDO_TOOLS_WRONG_FILE_KIND;
+        listing.error = "not-a-scene";
+        listing.message = "the scene " + ValidText(scenePath) + " is " + looks + ", not a Maya ASCII scene; nothing was done";
+    };
+    if (!MayBeScene(kind)) return notAScene(KindWords(kind));
+    if (creases::ListSceneMeshes(scenePath.c_str(), listing.meshes) != 0) {
+        listing.meshes.clear();
+        listing.code = PELLANDO_TOOLS_FAILED;
+        listing.error = "scene-unreadable";
+        const int error = ReadErrorOf(scenePath);
+        listing.systemError = std::max(0, error);
+        listing.message = CannotRead("the scene", error) + "; it was left as it was";
+        return;
+    }
+    if (kind == FileKind::Text && listing.meshes.empty())
+        notAScene("a text file without Maya's header and without mesh nodes");
 }
 
 MeshChoice ChooseMesh(const std::vector<creases::SceneMesh>& meshes, const std::string& name) {
@@ -33,6 +49,10 @@ MeshChoice ChooseMesh(const std::vector<creases::SceneMesh>& meshes, const std::
         choice.candidates = meshes;
     }
     return choice;
+}
+
+std::string MeshPath(const creases::SceneMesh& mesh) {
+    return mesh.parent.empty() ? mesh.name : mesh.parent + "|" + mesh.name;
 }
 
 std::string DescribeMesh(const creases::SceneMesh& mesh) {

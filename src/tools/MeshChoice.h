@@ -11,11 +11,15 @@ namespace tools {
 
 // A scene's mesh nodes, or why they cannot be had.
 struct MeshListing {
-    int code = 0;                // PELLANDO_TOOLS_OK, or PELLANDO_TOOLS_FAILED: the scene cannot be read
-    std::string error, message;  // "scene-unreadable" and why, on failure
+    int code = 0;                // PELLANDO_TOOLS_OK; PELLANDO_TOOLS_FAILED: the scene cannot be read;
+                                 // PELLANDO_TOOLS_WRONG_FILE_KIND: it is no scene
+    std::string error, message;  // "scene-unreadable" or "not-a-scene", and why, on failure
+    int systemError = 0;         // the system's error number (errno) of a failure to read; 0 when none
     std::vector<creases::SceneMesh> meshes;
 };
 
+// The scene's mesh nodes. An OBJ mesh, an empty or a binary file, and a
+// text file without Maya's header and without mesh nodes, are no scene.
 void ListMeshes(const std::string& scenePath, MeshListing& listing);
 
 struct MeshChoice {
@@ -28,6 +32,10 @@ struct MeshChoice {
 
 // The mesh that `name` names (see creases::FindSceneMesh).
 MeshChoice ChooseMesh(const std::vector<creases::SceneMesh>& meshes, const std::string& name);
+
+// "pCube1|pCubeShape1": the mesh as PARENT|NAME (its name alone without a
+// parent), which names it whatever other meshes share its name.
+std::string MeshPath(const creases::SceneMesh& mesh);
 
 // "\"pCubeShape1\" under \"pCube1\", 8 vertices, intermediate", for a list
 // of candidates.

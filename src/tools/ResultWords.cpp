@@ -37,6 +37,9 @@ const char* ResultWords(int result) {
         return "the mesh name names no mesh node of the scene, or several; nothing was done";
     case PELLANDO_TOOLS_OUTPUT_IS_INPUT: return "an output is one of the inputs (the same file); nothing was done";
     case PELLANDO_TOOLS_NO_MEMORY: return "memory ran out; nothing was written";
+    case PELLANDO_TOOLS_WRONG_FILE_KIND:
+        return "a file is not of the kind its place needs (a Maya scene given as an OBJ file, an OBJ mesh or an "
+               "empty or binary file given as a scene); nothing was done";
     default: return "unknown result code";
     }
 }

@@ -1,8 +1,10 @@
 #include "RewriteTools.h"
 
+#include <algorithm>
 #include <new>
 
 #include "FileIdentity.h"
+#include "FileKinds.h"
 #include "Reasons.h"
 #include "Words.h"
 #include "main/ResultMeanings.h"
@@ -25,6 +27,24 @@ void OutOfMemory(RewriteVerdict& verdict) {
     Fail(verdict, PELLANDO_TOOLS_NO_MEMORY, "no-memory", "memory ran out; nothing was written");
 }
 
+// A file to be read (or replaced) as an OBJ file that is none: a Maya scene
+// or a binary file. `role` names it in the message ("the input", "the target").
+bool NotAnObj(RewriteVerdict& verdict, const std::string& role, const std::string& path) {
+    const FileKind kind = KindOf(path);
+    if (MayBeObj(kind)) return false;
+    verdict.usage = true;
+    Fail(verdict, PELLANDO_TOOLS_WRONG_FILE_KIND, "not-an-obj",
+         role + " " + ValidText(path) + " is " + KindWords(kind) + ", not an OBJ file; nothing was done");
+    return true;
+}
+
+void Written(RewriteVerdict& verdict, const rewrites::FileErrors& output) {
+    verdict.ok = true;
+    verdict.upToDate = output.unchanged;
+    verdict.written = !output.unchanged;
+    verdict.code = PELLANDO_TOOLS_OK;
+}
+
 }  // namespace
 
 void SmoothToGroups(const std::string& input, const std::string* given, bool force, const OptionNames& names,
@@ -39,6 +59,9 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
                  (names.inPlace ? std::string(names.inPlace) : "give " + in + " alone") + " to rewrite it in place");
         return;
     }
+    if (NotAnObj(outcome, "the input", input)) return;
+    // An output that is there is replaced: not when it is another kind of file.
+    if (!inPlace && NotAnObj(outcome, "the output", output)) return;
     bool nothingToConvert = false;
     // Asked between reading the input and replacing the output.
     outcome.counts.proceed = [&](const rewrites::SmoothCounts& read) {
@@ -54,6 +77,7 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
     }
     outcome.counts.proceed = nullptr;
     const rewrites::FileErrors& errors = outcome.counts.errors;
+    outcome.systemError = std::max(0, errors.readFailed ? errors.readError : errors.writeError);
     if (outcome.exportResult == PELLANDO_FAILED) {
         if (errors.readFailed)
             return Fail(outcome, PELLANDO_TOOLS_FAILED, "input-unreadable",
@@ -74,16 +98,16 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
             return Fail(outcome, PELLANDO_TOOLS_REFUSED, "no-smoothing-groups",
                         "nothing was written (" + std::string(names.force) + " writes all the same)");
     }
-    if (errors.inPlace)
+    if (errors.inPlace && !errors.unchanged)
         outcome.warnings.push_back(
             {"in-place", "the folder of " + out + " cannot be written: it was rewritten in place"});
-    outcome.ok = outcome.written = true;
-    outcome.code = PELLANDO_TOOLS_OK;
+    Written(outcome, errors);
 }
 
 void SwapVertices(const std::string& sourcePath, const std::string& targetPath, bool force, const OptionNames& names,
                   SwapOutcome& outcome) {
     const std::string source = ValidText(sourcePath), target = ValidText(targetPath);
+    if (NotAnObj(outcome, "the source", sourcePath) || NotAnObj(outcome, "the target", targetPath)) return;
     if (!force && SameFile(sourcePath, targetPath)) {
         outcome.exportResult = PELLANDO_OK;  // what the export would do: gather the vertex lines, drop the comments
         return Fail(outcome, PELLANDO_TOOLS_REFUSED, "source-is-target",
@@ -100,6 +124,9 @@ void SwapVertices(const std::string& sourcePath, const std::string& targetPath, 
     } catch (...) {
     }
     outcome.exportResult = swapped ? PELLANDO_OK : PELLANDO_FAILED;
+    outcome.systemError = std::max(0, counts.source.readFailed   ? counts.source.readError
+                                      : counts.target.readFailed ? counts.target.readError
+                                                                 : counts.target.writeError);
     if (!swapped) {
         std::string error = "failed", why = target + " cannot be read or written";
         if (counts.source.readFailed) {
@@ -115,24 +142,20 @@ void SwapVertices(const std::string& sourcePath, const std::string& targetPath, 
             return Fail(
                 outcome, PELLANDO_TOOLS_CANNOT_WRITE, WriteFailureCode("target", counts.target.writeFailure),
                 CannotWrite(target, counts.target.writeFailure, counts.target.writeError, counts.target.inPlace));
-        } else if (counts.targetVertices > counts.sourceVertices) {
+        } else if (counts.targetVertices != counts.sourceVertices) {
             error = "vertex-counts-differ";
-            why = target + " has more vertex lines than the " + std::to_string(counts.sourceVertices) + " of " + source;
-        } else if (counts.targetVertices < counts.sourceVertices) {
-            error = "vertex-counts-differ";
-            why = target + " has " + Plural(counts.targetVertices, "vertex line", "vertex lines") + ", " + source +
-                  " " + std::to_string(counts.sourceVertices);
+            why = target + " has " + Plural(counts.targetVertices, "vertex line", "vertex lines") + " and " +
+                  source + " " + std::to_string(counts.sourceVertices);
         } else if (counts.linesKept == 0) {
             error = "nothing-else-in-target";
             why = target + " holds nothing but vertex lines and comments";
         }
         return Fail(outcome, PELLANDO_TOOLS_FAILED, error, "nothing was changed: " + why);
     }
-    if (counts.target.inPlace)
+    if (counts.target.inPlace && !counts.target.unchanged)
         outcome.warnings.push_back(
             {"in-place", "the folder of " + target + " cannot be written: it was rewritten in place"});
-    outcome.ok = outcome.written = true;
-    outcome.code = PELLANDO_TOOLS_OK;
+    Written(outcome, counts.target);
 }
 
 }  // namespace tools

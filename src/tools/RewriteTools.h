@@ -16,11 +16,14 @@ struct RewriteVerdict {
     int code = 0;            // what the C API answers: PELLANDO_TOOLS_OK or a failure code
     float exportResult = 0;  // what the export answers for the same files (0, -1, -3)
     bool ok = false;
-    bool usage = false;   // the caller must change the command (an output that is an input)
+    bool usage = false;   // the caller must change the command (an output that is an input, a file of
+                          // another kind)
     std::string error;    // a short code for scripts; "" when ok
     std::string message;  // what happened, in words; "" when ok
     std::vector<Warning> warnings;
-    bool written = false;  // the output was replaced
+    bool written = false;   // the output was replaced
+    bool upToDate = false;  // the output held the new content already: it was left alone
+    int systemError = 0;    // the system's error number (errno) behind a failure; 0 when none
 };
 
 struct SmoothOutcome : RewriteVerdict {
@@ -28,7 +31,9 @@ struct SmoothOutcome : RewriteVerdict {
 };
 
 // SmoothtoGroupOBJ from `input` into `output` (null for `input` itself, in
-// place). An input without smoothing group lines is refused unless `force`.
+// place). An input without smoothing group lines is refused unless `force`;
+// an input, or an existing output, that is a Maya scene or a binary file is
+// no OBJ file: a usage error.
 void SmoothToGroups(const std::string& input, const std::string* output, bool force, const OptionNames& names,
                     SmoothOutcome& outcome);
 
@@ -38,7 +43,8 @@ struct SwapOutcome : RewriteVerdict {
 
 // SwapVertices: `source`'s vertex lines into `target`. Source and target the
 // same file (under any name) is refused unless `force`: no position would
-// change, and the file's comments would go.
+// change, and the file's comments would go. A source or target that is a
+// Maya scene or a binary file is no OBJ file: a usage error.
 void SwapVertices(const std::string& source, const std::string& target, bool force, const OptionNames& names,
                   SwapOutcome& outcome);
 

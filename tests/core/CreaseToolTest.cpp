@@ -242,7 +242,8 @@ TEST(CreaseToolTest, OptionsAndNamesThatCannotBeUsedStopBeforeTheTransfer) {
     unknown.options.meshNamed = true;
     unknown.options.meshName = "nothing";
     tools::PrepareCreases(unknown.options, unknown.outcome);
-    EXPECT_NE(unknown.outcome.message.find("\n  \"bodyShapeOrig\" under \"body\", 4 vertices, intermediate"),
+    EXPECT_NE(unknown.outcome.message.find(
+                  "\n  body|bodyShapeOrig  (\"bodyShapeOrig\" under \"body\", 4 vertices, intermediate)"),
               std::string::npos)
         << unknown.outcome.message;
     // The scene given as the mesh, under another spelling.

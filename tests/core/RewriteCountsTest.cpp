@@ -40,7 +40,8 @@ TEST(RewriteCountsTest, SwapCountsVerticesKeptLinesAndDroppedComments) {
     EXPECT_EQ(counts.commentsDropped, 2u);
 }
 
-// A failed swap tells how far it got: the target holds more vertex lines.
+// A failed swap tells both counts: the target holds more vertex lines, all
+// of them counted, and is left as it was.
 TEST(RewriteCountsTest, AFailedSwapTellsWhereTheCountsParted) {
     Scratch scratch;
     const std::string target = "v 1 1 1\nv 2 2 2\nv 3 3 3\nv 4 4 4\nf 1 2 3\n";
@@ -50,7 +51,7 @@ TEST(RewriteCountsTest, AFailedSwapTellsWhereTheCountsParted) {
     EXPECT_FALSE(rewrites::SwapVertexLines(scratch.path("source.obj").c_str(), scratch.path("target.obj").c_str(),
                                            &counts));
     EXPECT_EQ(counts.sourceVertices, 2u);
-    EXPECT_EQ(counts.targetVertices, 3u);
+    EXPECT_EQ(counts.targetVertices, 4u);
     EXPECT_EQ(scratch.read("target.obj"), target);
 }
 

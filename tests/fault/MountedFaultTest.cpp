@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Child.h"
@@ -20,6 +21,7 @@
 #include "Platform.h"
 #include "Plugin.h"
 #include "Scratch.h"
+#include "textio/FileReplacer.h"
 
 namespace {
 
@@ -235,6 +237,44 @@ TEST_F(MountedFaultTest, InPlaceRewritesOnAFullDiskLeaveTheFileWhole) {
                                     [](std::function<float()> call) { return call(); },
                                     [this] { return Scratch::NamesIn(root_ + "/locked"); },
                                     Names{"mesh.obj", "scene.ma", "target.obj"});
+}
+
+// What a dry run asks before it answers: the probe finds, without writing
+// anything, what a replacement would meet on each of these disks.
+TEST_F(MountedFaultTest, TheProbeOfAReplacementFindsWhatWritingWouldMeet) {
+    using textio::FileReplacer;
+    using textio::WriteFailure;
+    const auto probe = [](const std::string& path, std::uint64_t size) {
+        const textio::ReplacementProbe p = FileReplacer::Probe(path.c_str(), size);
+        return std::make_tuple(p.failure, p.error, p.inPlace);
+    };
+    // A read-only mount: neither the file nor a new one may be written
+    // (Windows calls that a denied access).
+    for (const char* name : {"scene.ma", "new.ma"}) {
+        const auto answer = probe(readonly(name), 10);
+        EXPECT_EQ(std::get<0>(answer), WriteFailure::Open) << name;
+        EXPECT_TRUE(std::get<1>(answer) == EROFS || std::get<1>(answer) == EACCES) << name;
+        EXPECT_FALSE(std::get<2>(answer)) << name;
+    }
+    // A folder may not be replaced; a missing folder holds nothing.
+    EXPECT_EQ(std::get<0>(probe(readonly("folder"), 10)), WriteFailure::Open);
+    EXPECT_EQ(probe(full("missing/new.ma"), 10), std::make_tuple(WriteFailure::Open, ENOENT, false));
+    // A disk with room, then full: the new content no longer fits.
+    Write(full("scene.ma"), "old");
+    EXPECT_EQ(probe(full("scene.ma"), 200000), std::make_tuple(WriteFailure::None, 0, false));
+    FillDisk(full("filler"));
+    EXPECT_EQ(probe(full("scene.ma"), 200000), std::make_tuple(WriteFailure::Write, ENOSPC, false));
+    // A writable file in a folder that cannot be written: copied over in
+    // place, which needs room only for what it grows by.
+    std::filesystem::remove(room("filler"));
+    EXPECT_EQ(probe(locked("scene.ma"), 200000), std::make_tuple(WriteFailure::None, 0, true));
+    FillDisk(room("filler"));
+    EXPECT_EQ(probe(locked("scene.ma"), 200000), std::make_tuple(WriteFailure::NoRoom, ENOSPC, true));
+    EXPECT_EQ(probe(locked("scene.ma"), 0), std::make_tuple(WriteFailure::None, 0, true));
+    std::filesystem::remove(room("filler"));
+    // Nothing was made anywhere.
+    EXPECT_EQ(namesInFull(), (Names{"filler", "scene.ma"}));
+    EXPECT_EQ(Scratch::NamesIn(root_ + "/locked"), (Names{"mesh.obj", "scene.ma", "target.obj"}));
 }
 
 #ifndef _WIN32

@@ -70,18 +70,21 @@ Pair LargePair(int columns, int rows, std::size_t sceneBytes) {
 }
 
 // Starts the program on the two files, as the user "nobody" when asked and
-// the test runs as root; its temporary folder is `temporary`.
-pid_t Start(const std::string& mesh, const std::string& scene, bool unprivileged, const std::string& temporary) {
+// the test runs as root; its temporary folder is `temporary`, its standard
+// output and error go to the files `out` and `err`.
+pid_t Start(const std::string& mesh, const std::string& scene, bool unprivileged, const std::string& temporary,
+            bool json = false, const std::string& out = "/dev/null", const std::string& err = "/dev/null") {
     pid_t pid = fork();
     if (pid != 0) return pid;
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
     if (unprivileged && geteuid() == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(120);
     }
     setenv("TMPDIR", temporary.c_str(), 1);
-    execl(PELLANDO_PROGRAM, PELLANDO_PROGRAM, "creases", mesh.c_str(), scene.c_str(), static_cast<char*>(nullptr));
+    const char* arguments[] = {PELLANDO_PROGRAM, "creases", mesh.c_str(), scene.c_str(), json ? "--json" : nullptr,
+                               nullptr};
+    execv(PELLANDO_PROGRAM, const_cast<char* const*>(arguments));
     _exit(121);
 }
 
@@ -123,6 +126,8 @@ protected:
         SCOPED_TRACE("seed " + std::to_string(seed) + ", a transfer takes " + std::to_string(seconds) + " s");
         std::mt19937 random(seed);
         const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+        const char* names[] = {"SIGINT", "SIGTERM", "SIGHUP"};
+        Scratch said;  // what the program printed
         int interrupted = 0;
         for (int attempt = 0; attempt < 16; ++attempt) {
             scratch.write("scene.ma", pair.scene);
@@ -131,21 +136,38 @@ protected:
             const double from = attempt % 2 ? 0.5 : 0.0;
             const double at = seconds * std::uniform_real_distribution<double>(from, 1.05)(random);
             const int signal = signals[attempt % 3];
-            pid_t pid = Start(mesh, scene, inPlace, temporary);
+            const bool json = attempt % 4 >= 2;
+            pid_t pid = Start(mesh, scene, inPlace, temporary, json, said.path("out"), said.path("err"));
             std::this_thread::sleep_for(std::chrono::duration<double>(at));
             kill(pid, signal);
             status = Wait(pid);
             const std::string now = "attempt " + std::to_string(attempt) + ", signal " + std::to_string(signal) +
                                     " after " + std::to_string(at) + " s";
-            if (WIFSIGNALED(status)) {
-                EXPECT_EQ(WTERMSIG(status), signal) << now;
-                ++interrupted;
-            } else {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << now << ": status " << status;
-            }
             const std::string content = scratch.read("scene.ma");
             EXPECT_TRUE(content == pair.scene || content == written)
                 << now << ": the scene is cut or mixed (" << content.size() << " bytes)";
+            if (WIFSIGNALED(status)) {
+                EXPECT_EQ(WTERMSIG(status), signal) << now;
+                ++interrupted;
+                // Its last words say whether the scene was written, as it was.
+                const bool wasWritten = content == written;
+                const std::string words = std::string("pellando creases: interrupted (") + names[attempt % 3] +
+                                          "): scene " + (wasWritten ? "written" : "not written") +
+                                          "; every file is whole, and no temporary file is left\n";
+                const std::string err = said.read("err");
+                EXPECT_TRUE(err.size() >= words.size() && err.compare(err.size() - words.size(), words.size(), words) == 0)
+                    << now << ": " << err;
+                if (json) {
+                    const std::string out = said.read("out");
+                    EXPECT_NE(out.find("\"error\": \"interrupted\""), std::string::npos) << now << ": " << out;
+                    EXPECT_NE(out.find(std::string("\"role\": \"scene\", \"path\": \"") + scene + "\", \"written\": " +
+                                       (wasWritten ? "true" : "false")),
+                              std::string::npos)
+                        << now << ": " << out;
+                }
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << now << ": status " << status;
+            }
             EXPECT_EQ(scratch.names(), (Names{"mesh.obj", "scene.ma", "tmp"})) << now;
             EXPECT_EQ(Scratch::NamesIn(temporary), Names{}) << now;
             if (testing::Test::HasFailure()) break;

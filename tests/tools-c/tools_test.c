@@ -4,6 +4,7 @@
  * counts and the error texts. Runs in the current folder (its files are
  * removed at the end) and ends with "N passed, N failed"; exit status 1 on
  * any failure. */
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -65,7 +66,8 @@ static const char kGroupsObj[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\n";
 
 /* The files this program makes, removed at the start and at the end. */
 static const char* const kFiles[] = {"mesh.obj", "more.obj", "scene.ma", "smooth.obj", "smooth-out.obj",
-                                     "groups.obj", "groups-out.obj", "swap-target.obj", "missing.obj"};
+                                     "groups.obj", "groups-out.obj", "swap-target.obj", "missing.obj",
+                                     "kept.ma", "empty.ma"};
 
 static void WriteFile(const char* path, const char* bytes) {
     FILE* file = fopen(path, "wb");
@@ -389,10 +391,55 @@ static void Rewrites(void) {
     if (swap) CHECK_TEXT(swap->error, "source-is-target");
     pellando_free_swap_report(swap);
     CHECK(FileHolds("swap-target.obj", "v 2 1 0"));
+    /* Forced, it gathers what a swap already gathered: the same bytes, so
+     * the target is left alone. */
     CHECK(pellando_swap_vertices("./swap-target.obj", "swap-target.obj", PELLANDO_SWAP_FORCE, &swap) == 0);
-    if (swap) CHECK(swap->ok && swap->written);
+    if (swap) CHECK(swap->ok && !swap->written && swap->up_to_date && swap->system_error == 0);
     pellando_free_swap_report(swap);
     CHECK(pellando_swap_vertices("mesh.obj", NULL, 0, &swap) == PELLANDO_TOOLS_NULL_POINTER && !swap);
+}
+
+/* Files of the wrong kind are refused before anything is read; the system's
+ * error of a file that cannot be read is in the report; a scene that holds
+ * the statement already is left alone. */
+static void WrongFilesAndWhatTheSystemSaid(void) {
+    PellandoCreaseReport* report = NULL;
+    CHECK(pellando_transfer_creases("scene.ma", "mesh.obj", NULL, &report) == PELLANDO_TOOLS_WRONG_FILE_KIND);
+    if (report) CHECK_TEXT(report->error, "files-swapped");
+    pellando_free_crease_report(report);
+    CHECK(pellando_transfer_creases("scene.ma", "kept.ma", NULL, &report) == PELLANDO_TOOLS_WRONG_FILE_KIND);
+    if (report) CHECK_TEXT(report->error, "not-an-obj");
+    pellando_free_crease_report(report);
+    CHECK(pellando_transfer_creases("mesh.obj", "empty.ma", NULL, &report) == PELLANDO_TOOLS_WRONG_FILE_KIND);
+    if (report) CHECK(!report->transferred && report->error && strcmp(report->error, "not-a-scene") == 0);
+    pellando_free_crease_report(report);
+    CHECK(pellando_transfer_creases("missing.obj", "kept.ma", NULL, &report) == PELLANDO_TOOLS_FAILED);
+    if (report) CHECK(report->system_error == ENOENT && report->mesh_faces == -1);
+    pellando_free_crease_report(report);
+    PellandoMeshList* list = NULL;
+    CHECK(pellando_list_meshes("mesh.obj", &list) == PELLANDO_TOOLS_WRONG_FILE_KIND);
+    if (list) CHECK_TEXT(list->error, "not-a-scene");
+    pellando_free_mesh_list(list);
+    CHECK(pellando_list_meshes("missing.ma", &list) == PELLANDO_TOOLS_FAILED);
+    if (list) CHECK(list->system_error == ENOENT);
+    pellando_free_mesh_list(list);
+    PellandoSmoothReport* smooth = NULL;
+    CHECK(pellando_smooth_to_groups("kept.ma", NULL, 0, &smooth) == PELLANDO_TOOLS_WRONG_FILE_KIND);
+    if (smooth) CHECK_TEXT(smooth->error, "not-an-obj");
+    pellando_free_smooth_report(smooth);
+    CHECK(SameAs("kept.ma", kScene));
+    /* Twice the same transfer: the second finds the scene up to date. */
+    PellandoCreaseOptions options;
+    pellando_crease_options_init(&options);
+    options.mesh_name = "gridShape";
+    for (int run = 0; run < 2; ++run) {
+        CHECK(pellando_transfer_creases("mesh.obj", "kept.ma", &options, &report) == 2);
+        if (report) {
+            CHECK(report->ok && report->up_to_date == run && report->scene_changed == !run);
+            CHECK(report->mesh_faces == 2 && report->system_error == 0);
+        }
+        pellando_free_crease_report(report);
+    }
 }
 
 static void RemoveFiles(void) {
@@ -410,6 +457,9 @@ int main(void) {
     MeshList();
     CreaseTransfers();
     Rewrites();
+    WriteFile("kept.ma", kScene);
+    WriteFile("empty.ma", "");
+    WrongFilesAndWhatTheSystemSaid();
     RemoveFiles();
     printf("%d passed, %d failed\n", passed, failed);
     return failed ? 1 : 0;

@@ -1,0 +1,78 @@
+#include "FileKinds.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "textio/Platform.h"
+
+namespace tools {
+
+namespace {
+
+// Enough to hold the first statements of any text file, a long comment
+// header included.
+constexpr std::size_t kLookAt = 64 << 10;
+
+// The statements of Wavefront OBJ files (geometry, grouping, materials,
+// free-form surfaces), each followed by a blank or a tab.
+constexpr const char* kObjStatements[] = {
+    "v",     "vt",   "vn",     "vp",     "f",      "fo",   "l",     "p",      "g",    "s",
+    "o",     "mg",   "mtllib", "usemtl", "usemap", "maplib", "cstype", "deg",  "bmat", "step",
+    "curv",  "curv2", "surf",  "parm",   "trim",   "hole", "scrv",  "sp",     "end",  "con",
+    "lod",   "bevel", "c_interp", "d_interp", "trace_obj", "shadow_obj", "ctech", "stech",
+};
+
+bool IsObjStatement(std::string_view line) {
+    const std::size_t word = line.find_first_of(" \t");
+    if (word == std::string_view::npos) return false;
+    for (const char* statement : kObjStatements)
+        if (line.substr(0, word) == statement) return true;
+    return false;
+}
+
+// The first line that is no blank line and no comment ("#", as OBJ files
+// write them) begins with an OBJ statement.
+bool LooksLikeObj(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        return IsObjStatement(line.substr(first));
+    }
+    return false;
+}
+
+}  // namespace
+
+FileKind KindOf(const std::string& path) {
+    std::uint64_t size = 0;
+    if (!textio::RegularFileSize(path.c_str(), size)) return FileKind::Other;
+    if (size == 0) return FileKind::Empty;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return FileKind::Other;
+    std::string head(kLookAt, '\0');
+    head.resize(std::fread(&head[0], 1, head.size(), file));
+    std::fclose(file);
+    if (head.empty()) return FileKind::Other;  // it cannot be read: the reading says why
+    if (head.find('\0') != std::string::npos) return FileKind::Binary;
+    if (head.compare(0, 12, "//Maya ASCII") == 0) return FileKind::MayaAscii;
+    if (LooksLikeObj(head)) return FileKind::Obj;
+    return FileKind::Text;
+}
+
+std::string KindWords(FileKind kind) {
+    switch (kind) {
+    case FileKind::Empty: return "empty (0 bytes)";
+    case FileKind::Binary: return "a binary file (it holds NUL bytes)";
+    case FileKind::MayaAscii: return "a Maya ASCII scene (it begins with \"//Maya ASCII\")";
+    case FileKind::Obj: return "an OBJ mesh (its first statement is an OBJ one)";
+    case FileKind::Text: return "a text file";
+    case FileKind::Other: break;
+    }
+    return "a file that cannot be read";
+}
+
+}  // namespace tools
