@@ -2,8 +2,11 @@
 
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
+from pathlib import Path
 
 from conftest import LIBRARY, REPOSITORY
 from meshes import TWO_QUADS, TWO_QUADS_EDGES, scene, scene_without_edges
@@ -97,3 +100,39 @@ def test_the_example_stops_at_once_without_the_library(tmp_path):
     assert out.returncode == 1 and out.stdout == ""
     assert out.stderr == "PELLANDO_LIBRARY names %s, which is not a file\n" % (tmp_path / "missing.so")
     assert (tmp_path / "mesh.ma").read_text() == scene(TWO_QUADS_EDGES)
+
+
+def test_the_dry_run_finds_a_scene_that_may_not_be_written():
+    # Root may write any file: the example runs as "nobody" then, as a user
+    # would, in a folder of its own (pytest's may not be entered by another user).
+    top = Path(tempfile.mkdtemp(prefix="pellando-example-"))
+    try:
+        os.chmod(str(top), 0o755)
+        folder = top / "models"
+        folder.mkdir()
+        for name in ("a-cube", "b-locked"):
+            (folder / (name + ".obj")).write_bytes((EXAMPLES / "cube.obj").read_bytes())
+            (folder / (name + ".ma")).write_bytes((EXAMPLES / "cube.ma").read_bytes())
+        script = example_script(top)
+        os.chmod(str(script), 0o644)
+        for path in folder.iterdir():
+            os.chmod(str(path), 0o644 if path.name == "b-locked.ma" else 0o666)
+        os.chmod(str(folder), 0o777)
+
+        def as_a_user():
+            if os.geteuid() == 0:
+                os.setgid(65534)
+                os.setuid(65534)
+        env = dict(os.environ, PYTHONPATH=str(REPOSITORY / "python"), PELLANDO_LIBRARY=str(LIBRARY),
+                   PYTHONDONTWRITEBYTECODE="1")
+        out = subprocess.run([sys.executable, str(script), str(folder)], env=env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, universal_newlines=True, preexec_fn=as_a_user)
+        assert out.returncode == 1, out.stderr
+        # Found by the dry run, not by the transfer after it: the pair that fits is transferred.
+        assert out.stdout.splitlines()[1:] == ["a-cube.obj: 6 crease edges written into pCubeShape1 of a-cube.ma"]
+        assert out.stderr.splitlines() == [
+            "b-locked.obj: the scene cannot be written (Permission denied); it was left as it was: %r "
+            "(pellando_transfer_creases answered -3, scene-unwritable)" % str(folder / "b-locked.ma")]
+        assert (folder / "b-locked.ma").read_bytes() == (EXAMPLES / "cube.ma").read_bytes()
+    finally:
+        shutil.rmtree(str(top), ignore_errors=True)
