@@ -246,7 +246,7 @@ expect 0 '^result +3: scene written; number of groups$' creases "$(native "$work
 grep -q '^  setAttr ".cd" -type "dataPolyComponent" Index_Data Edge 10' "$work/subcommand/cube.ma" ||
   fail "pellando creases wrote no new crease statement into cube.ma"
 if [ -n "$no_plugin" ]; then
-  expect 0 "^pellando: pellando call needs a library; the subcommands do not\$" --version
+  expect 0 "^pellando version: pellando call needs a library; the subcommands do not\$" --version
 else
   expect 0 "^library .*: Version $answer\$" --version
   cp "$examples/cube.obj" "$examples/cube.ma" "$work/"

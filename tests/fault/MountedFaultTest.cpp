@@ -266,12 +266,18 @@ TEST_F(MountedFaultTest, TheProbeOfAReplacementFindsWhatWritingWouldMeet) {
     EXPECT_EQ(probe(full("scene.ma"), 200000), std::make_tuple(WriteFailure::Write, ENOSPC, false));
     // A writable file in a folder that cannot be written: copied over in
     // place, which needs room only for what it grows by.
+    // (These files are mounted from another disk than their folder's, which
+    // Windows, asked for a folder's disk, cannot see: there the room is
+    // looked for on the folder's.)
     std::filesystem::remove(room("filler"));
+    EXPECT_EQ(std::get<2>(probe(locked("scene.ma"), 0)), true);
+#ifndef _WIN32
     EXPECT_EQ(probe(locked("scene.ma"), 200000), std::make_tuple(WriteFailure::None, 0, true));
     FillDisk(room("filler"));
     EXPECT_EQ(probe(locked("scene.ma"), 200000), std::make_tuple(WriteFailure::NoRoom, ENOSPC, true));
     EXPECT_EQ(probe(locked("scene.ma"), 0), std::make_tuple(WriteFailure::None, 0, true));
     std::filesystem::remove(room("filler"));
+#endif
     // Nothing was made anywhere.
     EXPECT_EQ(namesInFull(), (Names{"filler", "scene.ma"}));
     EXPECT_EQ(Scratch::NamesIn(root_ + "/locked"), (Names{"mesh.obj", "scene.ma", "target.obj"}));
