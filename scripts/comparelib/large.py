@@ -1,9 +1,9 @@
 """Large files: grids of quads, written straight into lists of lines."""
 
-from .scenes import (EDGES_PER_BLOCK, MAYA_VERSIONS, camera_nodes, connections, crease_statement, edge_statements,
-                     face_statements, mesh_node_head, mesh_node_tail, other_nodes, scene_header, select_blocks,
-                     vertex_statements)
-from .text import MIB, join_lines, wrap_numbers
+from .mayaascii import EDGES_PER_BLOCK, edge_statements, file_end, wrap_numbers
+from .scenes import (MAYA_VERSIONS, camera_nodes, connections, crease_statement, face_statements, mesh_node_head,
+                     mesh_node_tail, other_nodes, scene_header, select_blocks, vertex_statements)
+from .text import MIB, join_lines
 
 # The mesh is read in two parts at once from this size on, and the scene is
 # copied ahead from this size on (POSIX builds); large cases straddle both.
@@ -62,7 +62,7 @@ def large_scene(rng, edges, vertices, faces_count, target, crlf, final, name="sc
     edge_lines = edge_statements(edges, "maya2011" if rng.random() < 0.2 else "maya", flag)
     cd = rng.choice(["empty", "empty", "multiline", "marked", "library"])
     tail = crease_statement(rng, cd, len(edges)) + mesh_node_tail()
-    tail += other_nodes(rng) + select_blocks(rng) + connections("gridShape") + ["// End of %s" % name]
+    tail += other_nodes(rng) + select_blocks(rng) + connections("gridShape") + [file_end(name)]
     used = size(head) + size(edge_lines) + size(tail)
     positions = []
     # Maya always writes the positions: kept while the scene stays about 20 MiB.

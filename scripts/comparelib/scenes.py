@@ -1,8 +1,9 @@
 """Generated Maya ASCII scenes, laid out as Maya writes them around a mesh."""
 
-from .text import join_lines, wrap_numbers, wrap_numbers_2011
+from .mayaascii import (CREASE_HEAD, CURRENT_UNIT, EDGES_PER_BLOCK, NO_VERTEX_CREASES, edge_statements, file_end,
+                        file_head, mesh_node, requires_maya, transform_node, wrap_numbers)
+from .text import join_lines
 
-EDGES_PER_BLOCK = 166  # Maya writes edge lists of more edges in blocks of this many
 MAYA_VERSIONS = ["2011", "2016", "2018", "2020", "2022", "2024", "2025"]
 VALUES = ["1.9", "5", "10", "0", "2.5", "1000"]
 
@@ -44,35 +45,6 @@ def vary_edges(rng, edges, vertices):
     return edges, how
 
 
-def edge_statements(edges, style="maya", flag="0"):
-    """A mesh's edge list: one statement with the count inline up to 166
-    edges, else a count statement and blocks of 166 edges (a one-edge last
-    block without a range)."""
-    out = []
-    n = len(edges)
-    if n <= EDGES_PER_BLOCK:
-        blocks = [(0, n, True)]
-    else:
-        out.append('\tsetAttr -s %d ".ed";' % n)
-        blocks = [(first, min(EDGES_PER_BLOCK, n - first), False) for first in range(0, n, EDGES_PER_BLOCK)]
-    for first, count, inline in blocks:
-        head = "\tsetAttr "
-        if inline:
-            head += "-s %d " % count
-        if count == 1:
-            head += '".ed[%d]"' % first
-        else:
-            head += '".ed[%d:%d]"' % (first, first + count - 1)
-        tokens = []
-        for a, b in edges[first:first + count]:
-            tokens += [str(a), str(b), flag]
-        if style == "maya2011":
-            out += wrap_numbers_2011(head + "  ", tokens)
-        else:
-            out += wrap_numbers(head + ("  " if first == 0 else " "), tokens)
-    return out
-
-
 def vertex_statements(rng, count, per_block=EDGES_PER_BLOCK, values=None):
     """The ".vt" positions: inline for a small mesh, else a count statement
     and blocks."""
@@ -107,7 +79,7 @@ def face_statements(faces, per_block=500):
 
 def crease_statement(rng, variant, edge_count):
     """An edge crease statement in one of the forms scenes hold."""
-    head = '\tsetAttr ".cd" -type "dataPolyComponent" Index_Data Edge'
+    head = CREASE_HEAD
     pairs = sorted(rng.sample(range(edge_count), rng.randint(1, min(edge_count, 30)))) if edge_count else []
     value = rng.choice(VALUES)
     if variant == "empty" or (not pairs and variant != "marked"):
@@ -128,17 +100,14 @@ def crease_statement(rng, variant, edge_count):
 
 
 def scene_header(rng, name, version):
-    lines = ["//Maya ASCII %s scene" % version, "//Name: %s" % name,
-             "//Last modified: Tue, Mar 12, 2024 10:%02d:%02d AM" % (rng.randint(0, 59), rng.randint(0, 59))]
-    if version != "2011":
-        lines.append("//Codeset: UTF-8")
-    lines.append('requires maya "%s";' % version)
+    modified = "Tue, Mar 12, 2024 10:%02d:%02d AM" % (rng.randint(0, 59), rng.randint(0, 59))
+    lines = file_head(name, version, modified) + [requires_maya(version)]
     if rng.random() < 0.4:
         lines += ['requires -nodeType "xgmPalette" -nodeType "xgmDescription" -nodeType "xgmSplineDescription"',
                   '\t\t -nodeType "xgmGuideDescription" -dataType "xgmMeshData" "xgenToolkit" "1.0";']
     if rng.random() < 0.3:
         lines.append('requires "stereoCamera" "10.0";')
-    lines.append("currentUnit -l centimeter -a degree -t film;")
+    lines.append(CURRENT_UNIT)
     lines += ['fileInfo "application" "maya";', 'fileInfo "product" "Maya %s";' % version,
               'fileInfo "osv" "Microsoft Windows 10 Technical Preview  (Build 19045)\\n";']
     return lines
@@ -161,10 +130,10 @@ def camera_nodes(rng):
 
 
 def mesh_node_head(rng, shape, transform, io=False):
-    lines = ['createNode transform -n "%s";' % transform]
+    lines = [transform_node(transform)]
     if rng.random() < 0.5:
         lines.append('\tsetAttr ".t" -type "double3" %g 0 %g ;' % (rng.randint(-5, 5), rng.randint(-5, 5)))
-    lines += ['createNode mesh -n "%s" -p "%s";' % (shape, transform), '\tsetAttr -k off ".v";']
+    lines += mesh_node(shape, transform)
     if io:
         lines.append('\tsetAttr ".io" yes;')
     lines += ['\tsetAttr ".vir" yes;', '\tsetAttr ".vif" yes;',
@@ -174,7 +143,7 @@ def mesh_node_head(rng, shape, transform, io=False):
 
 
 def mesh_node_tail():
-    return ['\tsetAttr ".cvd" -type "dataPolyComponent" Index_Data Vertex 0 ;',
+    return [NO_VERTEX_CREASES,
             '\tsetAttr ".pd[0]" -type "dataPolyComponent" Index_Data UV 0 ;',
             '\tsetAttr ".hfd" -type "dataPolyComponent" Index_Data Face 0 ;']
 
@@ -341,7 +310,7 @@ def make_scene(rng, edges, vertices, faces, one_meaning_only=False, name="scene.
     if foreign_ed == "select":
         lines += ["select -ne :otherShape;", '\tsetAttr ".ed[4:5]"  0 1 0 1 2 0;']
     lines += connections(shape)
-    lines.append("// End of %s" % name)
+    lines.append(file_end(name))
     crlf = rng.random() < 0.15
     final = rng.random() > 0.05
     if crlf:
