@@ -223,9 +223,9 @@ def failure_case(rng, number, one_meaning_only):
     return Case(number, "failure", "GetCreases", args, files, folders, [scene_name], one, how, mode=char)
 
 
-def large_case(rng, number, index):
+def large_case(rng, number, index, facts):
     flavour = LARGE_FLAVOURS[index % len(LARGE_FLAVOURS)]
-    mesh, scene, note = large_case_files(rng, flavour, index)
+    mesh, scene, note = large_case_files(rng, flavour, index, facts)
     mode, char = rng.choice([("0", "g"), ("1", "s")])
     return Case(number, "creases-large", "GetCreases", [P("mesh.obj"), mode, P("scene.ma")],
                 {"mesh.obj": mesh, "scene.ma": scene}, outputs=["scene.ma"], one_meaning=True, note=note,
@@ -242,7 +242,7 @@ def make_case(seed, number, small_count, options):
     rng = random.Random("%s:%d" % (seed, number))
     if number >= small_count:
         index = number - small_count
-        return large_case(random.Random("%s:large:%d" % (seed, index)), number, index)
+        return large_case(random.Random("%s:large:%d" % (seed, index)), number, index, options.build_facts)
     kinds = SUBCOMMAND_ROUND if options.subcommands else ROUND
     if options.kinds:
         kinds = [k for k in kinds if k in options.kinds] or [k for k in options.kinds if k != "creases-large"]

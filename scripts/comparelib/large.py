@@ -1,14 +1,12 @@
-"""Large files: grids of quads, written straight into lists of lines."""
+"""Large files: grids of quads, written straight into lists of lines, sized
+around the build's sizes from which a mesh is read in two parts and a scene
+copied ahead, so that large cases straddle both (with the sizes of 8 and
+1 MiB: meshes of 8-40 MiB, scenes of 1-20 MiB)."""
 
 from .mayaascii import EDGES_PER_BLOCK, edge_statements, file_end, wrap_numbers
 from .scenes import (MAYA_VERSIONS, camera_nodes, connections, crease_statement, face_statements, mesh_node_head,
                      mesh_node_tail, other_nodes, scene_header, select_blocks, vertex_statements)
-from .text import MIB, join_lines
-
-# The mesh is read in two parts at once from this size on, and the scene is
-# copied ahead from this size on (POSIX builds); large cases straddle both.
-MESH_SPLIT_FROM = 8 * MIB
-SCENE_COPY_AHEAD_FROM = 1 * MIB
+from .text import join_lines
 
 
 def grid_vertex_lines(width, rows, first_row=0):
@@ -47,10 +45,10 @@ def grid_edges(width, rows, base=0):
     return edges
 
 
-def large_scene(rng, edges, vertices, faces_count, target, crlf, final, name="scene.ma"):
+def large_scene(rng, edges, vertices, faces_count, target, largest, crlf, final, name="scene.ma"):
     """A one-mesh scene around `edges`: its positions and face list where
-    they fit in about `target` bytes, then padded with UV data in the mesh
-    node up to that size."""
+    they fit in about `target` bytes (its positions while it stays about
+    `largest`), then padded with UV data in the mesh node up to that size."""
     head = scene_header(rng, name, rng.choice(MAYA_VERSIONS[1:])) + camera_nodes(rng)
     head += mesh_node_head(rng, "gridShape", "grid")
     flag = rng.choice(["0", "1"])
@@ -65,8 +63,8 @@ def large_scene(rng, edges, vertices, faces_count, target, crlf, final, name="sc
     tail += other_nodes(rng) + select_blocks(rng) + connections("gridShape") + [file_end(name)]
     used = size(head) + size(edge_lines) + size(tail)
     positions = []
-    # Maya always writes the positions: kept while the scene stays about 20 MiB.
-    if used + vertices * 20 < max(target, 20 * MIB) and rng.random() < 0.9:
+    # Maya always writes the positions: kept while the scene stays about the largest.
+    if used + vertices * 20 < max(target, largest) and rng.random() < 0.9:
         positions = vertex_statements(rng, vertices, values=["%g" % ((k % 997) * 0.01) for k in range(3 * vertices)])
         used += size(positions)
     face_list = []
@@ -146,10 +144,11 @@ def large_mesh_lines(flavour, form, width, rows, params):
     return lines, vertices, rows * width, None
 
 
-def large_case_files(rng, flavour, index):
-    """Mesh and scene bytes of one large case, and a note on them. The line
-    ends take turns with the index, so that a few large cases already have
-    CR LF meshes and scenes and files without a final line end."""
+def large_case_files(rng, flavour, index, facts):
+    """Mesh and scene bytes of one large case, and a note on them, sized by
+    `facts` (BuildFacts). The line ends take turns with the index, so that a
+    few large cases already have CR LF meshes and scenes and files without a
+    final line end."""
     crlf_mesh = index % 4 in (1, 2)
     crlf_scene = index % 3 == 2
     final = index % 3 != 1
@@ -157,12 +156,15 @@ def large_case_files(rng, flavour, index):
     notes = [flavour]
     form = rng.choice(["vtn", "vtn", "plain", "vn"]) if flavour != "grid-bands" else "vtn"
     width = rng.randint(200, 1200)
+    split, ahead = facts.mesh_split_from, facts.scene_copy_ahead_from
+    largest = 20 * ahead  # the largest scene
     if flavour == "small-mesh-big-scene":
-        low, high = 0.5 * MIB, 6 * MIB
-        scene_target = rng.uniform(2, 20) * MIB
+        low, high = split / 16, split * 3 / 4
+        scene_target = rng.uniform(2, 20) * ahead
     else:
-        low, high = 8.2 * MIB, (40 if form != "plain" else 24) * MIB
-        scene_target = rng.uniform(0.2, 0.8) * MIB if flavour == "big-mesh-small-scene" else rng.uniform(1.2, 20) * MIB
+        low, high = split * 1.025, split * (5 if form != "plain" else 3)
+        small_scene = flavour == "big-mesh-small-scene"
+        scene_target = rng.uniform(0.2, 0.8) * ahead if small_scene else rng.uniform(1.2, 20) * ahead
     mesh_target = rng.uniform(low, high)
     params = {"objects": rng.randint(2, 12), "bands": [rng.randint(1, 200) for _ in range(12)],
               "names": rng.randint(2, 250),
@@ -183,8 +185,8 @@ def large_case_files(rng, flavour, index):
             scene_rows = max(1, min(rows, int(scene_target / (width * 40))))
         elif flavour == "small-mesh-big-scene":
             scene_rows = max(rows, int(scene_target / (width * 40)))
-        # Keep the edge list under 20 MiB.
-        scene_rows = max(1, min(scene_rows, int(19 * MIB / (width * 2 * 18))))
+        # Keep the edge list under the largest scene.
+        scene_rows = max(1, min(scene_rows, int(19 * ahead / (width * 2 * 18))))
         edges = grid_edges(width, scene_rows)
         faces_count = width * scene_rows
         vertices = (width + 1) * (scene_rows + 1)
@@ -194,7 +196,7 @@ def large_case_files(rng, flavour, index):
         notes.append("%d tiles, %d smoothing groups" % (params["across"] * params["down"], params["smooth"]))
     else:
         notes.append("%d bands, %d names" % (params["bands"][0], min(params["bands"][0], params["names"])))
-    scene, cd = large_scene(rng, edges, vertices, faces_count, scene_target, crlf_scene, scene_final)
+    scene, cd = large_scene(rng, edges, vertices, faces_count, scene_target, largest, crlf_scene, scene_final)
     notes += [form, cd, "%d edges in scene" % len(edges)]
     if crlf_mesh:
         notes.append("mesh crlf")

@@ -10,6 +10,7 @@ import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
 
+from . import buildfacts
 from .cases import make_case
 from .run import Setup, run_case
 from .summary import mib, summary
@@ -31,8 +32,13 @@ def parse_options(argv, usage):
                         help="how paths are handed to the program (auto: windows for a .exe, as Z:\\...)")
     parser.add_argument("--seed", default="1", help="the cases' seed (default 1)")
     parser.add_argument("--cases", type=int, help="small cases (default 600; 60 with --runner)")
-    parser.add_argument("--large", type=int, help="large cases, meshes of 8-40 MiB and scenes of 1-20 MiB "
-                                                  "(default 5; 2 with --runner)")
+    parser.add_argument("--large", type=int, help="large cases, sized by --build-facts: meshes from the size "
+                                                  "read in two parts (8 MiB) to 5 times it, scenes from the size "
+                                                  "copied ahead (1 MiB) to 20 times it (default 5; 2 with --runner)")
+    parser.add_argument("--build-facts", dest="build_facts_file", metavar="PATH",
+                        help="the build's build-facts.json, with the sizes from which the library reads a mesh in "
+                             "two parts and copies a scene ahead (default: the one in the folder of --new, or "
+                             "--new-program with --subcommands, or the nearest folder above it)")
     parser.add_argument("--large-runs", type=int, default=3,
                         help="runs of each large case on each side, on fresh copies (default 3): whether a large "
                              "mesh is read in two parts depends on the threads' timing")
@@ -84,6 +90,18 @@ def parse_options(argv, usage):
         options.cases = 60 if options.runner else 600
     if options.large is None:
         options.large = 2 if options.runner else 5
+    options.build_facts = None
+    if options.large > 0:
+        start = program if options.subcommands else options.new
+        path = options.build_facts_file or buildfacts.find(start)
+        if path is None:
+            parser.error("the large cases are sized by the build's %s, and there is none in %s or a folder above it: "
+                         "give --build-facts PATH (build/TARGET/%s of the build compared), or --large 0" %
+                         (buildfacts.FILE_NAME, os.path.dirname(start), buildfacts.FILE_NAME))
+        try:
+            options.build_facts = buildfacts.read(path)
+        except ValueError as e:
+            parser.error("--build-facts: %s" % e)
     options.kinds = [k for k in options.kinds.split(",") if k] if options.kinds else None
     options.ignore_field = {f for item in options.ignore_field for f in item.split(",") if f}
     options.only = {int(n) for n in options.only.split(",")} if options.only else None

@@ -2,7 +2,6 @@
 
 import json
 
-from .large import MESH_SPLIT_FROM, SCENE_COPY_AHEAD_FROM
 from .text import MIB
 
 
@@ -51,13 +50,14 @@ def summary(cases, setup, elapsed):
             lines.append("  %-17s        dry runs %d" % ("", sum(1 for c in group if c.dry_run)))
     large = [c for c in cases if c.kind == "creases-large"]
     if large:
+        split, ahead = options.build_facts.mesh_split_from, options.build_facts.scene_copy_ahead_from
         meshes = [c.sizes["mesh"] for c in large]
         scenes = [c.sizes["scene"] for c in large]
         lines.append("large cases: %d; meshes %s-%s MiB (%d of %s MiB or more), scenes %s-%s MiB (%d of %s MiB or more)"
                      % (len(large), mib(min(meshes)), mib(max(meshes)),
-                        sum(1 for m in meshes if m >= MESH_SPLIT_FROM), mib(MESH_SPLIT_FROM),
+                        sum(1 for m in meshes if m >= split), mib(split),
                         mib(min(scenes)), mib(max(scenes)),
-                        sum(1 for s in scenes if s >= SCENE_COPY_AHEAD_FROM), mib(SCENE_COPY_AHEAD_FROM)))
+                        sum(1 for s in scenes if s >= ahead), mib(ahead)))
         for c in large:
             lines.append("  case %d: mesh %s MiB, scene %s MiB, %s, mode %s; %d runs a side, %.2f s for a pair" %
                          (c.number, mib(c.sizes["mesh"]), mib(c.sizes["scene"]), c.note, c.mode, c.repeats,
