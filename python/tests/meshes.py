@@ -1,17 +1,12 @@
 """Small OBJ meshes and Maya ASCII scenes for the tests, laid out as Maya writes them."""
 
 import re
-import sys
-from pathlib import Path
 from typing import Dict, List, Sequence, Tuple
 
-# The scenes are written by the Maya writer that scripts/compare-libraries.py
-# uses too (scripts/comparelib/mayaascii.py).
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
-from comparelib import mayaascii  # noqa: E402
+# The Maya writer of scripts/compare-libraries.py (conftest.py puts scripts/ on sys.path).
+from comparelib import mayaascii
 
 Edge = Tuple[int, int]
-
 
 EMPTY_CREASES = mayaascii.EMPTY_CREASES + "\n"
 
