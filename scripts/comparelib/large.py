@@ -156,6 +156,9 @@ def large_case_files(rng, flavour, index, facts):
     notes = [flavour]
     form = rng.choice(["vtn", "vtn", "plain", "vn"]) if flavour != "grid-bands" else "vtn"
     width = rng.randint(200, 1200)
+    # Multiples that, with the sizes of 8 and 1 MiB, give the very numbers
+    # (and so the bytes) that large cases were made with before the sizes
+    # came from the build: 8.2 MiB is 1.025 times 8 MiB, exactly.
     split, ahead = facts.mesh_split_from, facts.scene_copy_ahead_from
     largest = 20 * ahead  # the largest scene
     if flavour == "small-mesh-big-scene":
