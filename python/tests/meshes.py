@@ -3,61 +3,27 @@
 import re
 from typing import Dict, List, Sequence, Tuple
 
+# The Maya writer of scripts/compare-libraries.py (conftest.py puts scripts/ on sys.path).
+from comparelib import mayaascii
+
 Edge = Tuple[int, int]
 
-EDGES_PER_BLOCK = 166
+EMPTY_CREASES = mayaascii.EMPTY_CREASES + "\n"
 
 
-def _edge_block(first: int, edges: Sequence[Edge], count_inline: bool) -> str:
-    # Maya wraps the numbers over continuation lines of two tabs and a blank,
-    # with ";" glued to the last number.
-    last = first + len(edges) - 1
-    line = "\tsetAttr "
-    if count_inline:
-        line += "-s %d " % len(edges)
-    line += '".ed[%d:%d]"' % (first, last) + ("  " if first == 0 else " ")
-    lines = []
-    first_on_line = True
-    for a, b in edges:
-        for number in (a, b, 0):
-            text = str(number)
-            if len(line) + len(text) + 1 > 96:
-                lines.append(line)
-                line, first_on_line = "\t\t ", True
-            line += ("" if first_on_line else " ") + text
-            first_on_line = False
-    lines.append(line + ";")
-    return "\n".join(lines) + "\n"
-
-
-def edge_list(edges: Sequence[Edge]) -> str:
-    """The ".ed" statements of a mesh: none, one, or a count and blocks of 166."""
-    if not edges:
-        return ""
-    if len(edges) <= EDGES_PER_BLOCK:
-        return _edge_block(0, edges, True)
-    text = '\tsetAttr -s %d ".ed";\n' % len(edges)
-    for first in range(0, len(edges), EDGES_PER_BLOCK):
-        text += _edge_block(first, edges[first:first + EDGES_PER_BLOCK], False)
-    return text
-
-
-EMPTY_CREASES = '\tsetAttr ".cd" -type "dataPolyComponent" Index_Data Edge 0 ;\n'
+def _text(lines: List[str]) -> str:
+    return "".join(line + "\n" for line in lines)
 
 
 def scene(edges: Sequence[Edge], creases: str = EMPTY_CREASES) -> str:
     """A scene with one mesh of these edges and this crease statement."""
-    return ('//Maya ASCII 2024 scene\n//Name: scene.ma\n//Codeset: UTF-8\nrequires maya "2024";\n'
-            'currentUnit -l centimeter -a degree -t film;\n'
-            'createNode transform -n "mesh";\n'
-            'createNode mesh -n "meshShape" -p "mesh";\n'
-            '\tsetAttr -k off ".v";\n'
-            + edge_list(edges)
-            + '\tsetAttr -s 1 -ch 4 ".fc[0]" -type "polyFaces" \n\t\tf 4 0 1 2 3\n\t\tmu 0 4 0 1 3 2;\n'
-            + creases
-            + '\tsetAttr ".cvd" -type "dataPolyComponent" Index_Data Vertex 0 ;\n'
-            'createNode lightLinker -s -n "lightLinker1";\n'
-            '// End of scene.ma\n')
+    head = mayaascii.file_head("scene.ma", "2024") + [
+        mayaascii.requires_maya("2024"), mayaascii.CURRENT_UNIT, mayaascii.transform_node("mesh")]
+    mesh = mayaascii.mesh_node("meshShape", "mesh") + mayaascii.edge_statements(edges) + [
+        '\tsetAttr -s 1 -ch 4 ".fc[0]" -type "polyFaces" ', "\t\tf 4 0 1 2 3", "\t\tmu 0 4 0 1 3 2;"]
+    tail = [mayaascii.NO_VERTEX_CREASES, 'createNode lightLinker -s -n "lightLinker1";',
+            mayaascii.file_end("scene.ma")]
+    return _text(head + mesh) + creases + _text(tail)
 
 
 def scene_without_edges() -> str:

@@ -8,6 +8,7 @@
 #include "MeshFile.h"
 #include "ObjGroupParser.h"
 #include "SceneRewrite.h"
+#include "ScheduleSizes.h"
 #include "SideWork.h"
 #include "leanOBJ.h"
 #include "pellando.h"
@@ -130,8 +131,8 @@ private:
 CreaseSchedule DefaultSchedule() {
     CreaseSchedule schedule;
     // Below these sizes a second thread costs more than it saves.
-    schedule.copyAheadFrom = 1 << 20;
-    schedule.splitFrom = 8 << 20;
+    schedule.copyAheadFrom = kSceneCopyAheadFrom;
+    schedule.splitFrom = kMeshSplitFrom;
     return schedule;
 }
 

@@ -1,0 +1,16 @@
+// The file sizes from which the crease transfer puts a second thread to work.
+// CMake reads the two lines below into build-facts.json, from which
+// scripts/compare-libraries.py sizes its large cases: keep each a number or
+// "N << M".
+#pragma once
+
+#include <cstdint>
+
+namespace creases {
+
+// Meshes from this size on are read in two parts at once.
+constexpr std::uint64_t kMeshSplitFrom = 8 << 20;
+// Scenes from this size on are copied into their replacement ahead, while the mesh is read.
+constexpr std::uint64_t kSceneCopyAheadFrom = 1 << 20;
+
+}  // namespace creases
