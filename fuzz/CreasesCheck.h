@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "Reference.h"
-#include "leanOBJ/CreaseTransfer.h"
+#include "transfer/CreaseTransfer.h"
 #include "pellando.h"
 
 namespace fuzz {

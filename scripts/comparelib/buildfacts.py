@@ -1,6 +1,6 @@
 """What the large cases are made around, read from the build: the
 build-facts.json that CMake writes in build/TARGET from
-src/leanOBJ/ScheduleSizes.h."""
+src/transfer/ScheduleSizes.h."""
 
 import json
 import os

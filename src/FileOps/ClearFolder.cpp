@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FileOps.h"
+#include "FileOps/FileOps.h"
 
 bool ClearFolder(std::string path) {
     // An empty path would become the root folder once it got its separator.

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "FileOps.h"
+#include "FileOps/FileOps.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "textio/Platform.h"
+#include "platform/Platform.h"
 
 // The separator a folder path is given when it lacks one, and the one
 // ClearFolder tests for: "\" on Windows, "/" elsewhere.

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "FileOps.h"
+#include "FileOps/FileOps.h"
 
 bool IsDirectory(const char* path) {
     if (!path) return true;

@@ -1,14 +1,14 @@
-#include "leanOBJ.h"
+#include "leanOBJ/leanOBJ.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "RewriteCounts.h"
+#include "leanOBJ/RewriteCounts.h"
 #include "pellando.h"
-#include "textio/FileReplacer.h"
-#include "textio/FindByte.h"
-#include "textio/TextReader.h"
+#include "files/FileReplacer.h"
+#include "text/FindByte.h"
+#include "files/TextReader.h"
 
 namespace {
 

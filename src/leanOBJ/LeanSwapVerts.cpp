@@ -1,10 +1,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "RewriteCounts.h"
-#include "leanOBJ.h"
-#include "textio/FileReplacer.h"
-#include "textio/TextReader.h"
+#include "leanOBJ/RewriteCounts.h"
+#include "leanOBJ/leanOBJ.h"
+#include "files/FileReplacer.h"
+#include "files/TextReader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "textio/FileReplacer.h"
+#include "files/FileReplacer.h"
 
 namespace rewrites {
 

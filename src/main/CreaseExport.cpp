@@ -1,7 +1,7 @@
 // The crease-transfer export: pointer tests, the grouping mode, the worker.
 #include <cmath>
 
-#include "ExportGuard.h"
+#include "main/ExportGuard.h"
 #include "leanOBJ/leanOBJ.h"
 #include "pellando.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "ExportGuard.h"
+#include "main/ExportGuard.h"
 #include "FileOps/FileOps.h"
-#include "Folder.h"
+#include "main/Folder.h"
 #include "pellando.h"
 
 DIR* folder = nullptr;

@@ -1,5 +1,5 @@
 // The mesh-file exports: pointer tests, then the worker.
-#include "ExportGuard.h"
+#include "main/ExportGuard.h"
 #include "leanOBJ/leanOBJ.h"
 #include "pellando.h"
 

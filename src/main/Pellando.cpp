@@ -1,4 +1,4 @@
-#include "Pellando.h"
+#include "main/Pellando.h"
 
 #include <iostream>
 #include <memory>

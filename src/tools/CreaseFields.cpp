@@ -1,4 +1,4 @@
-#include "CreaseFields.h"
+#include "tools/CreaseFields.h"
 
 namespace tools {
 

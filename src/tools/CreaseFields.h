@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CreaseTool.h"
+#include "tools/CreaseTool.h"
 
 namespace tools {
 

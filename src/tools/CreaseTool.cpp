@@ -1,14 +1,14 @@
-#include "CreaseTool.h"
+#include "tools/CreaseTool.h"
 
 #include <algorithm>
 #include <new>
 
-#include "FileIdentity.h"
-#include "MeshChoice.h"
-#include "Reasons.h"
-#include "Words.h"
-#include "leanOBJ/CreaseTransfer.h"
-#include "main/ResultMeanings.h"
+#include "platform/SameFile.h"
+#include "tools/MeshChoice.h"
+#include "tools/FileFailures.h"
+#include "tools/Phrases.h"
+#include "transfer/CreaseTransfer.h"
+#include "answers/ExportAnswers.h"
 #include "pellando.h"
 #include "pellando_tools.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "FileKinds.h"
-#include "ToolWords.h"
-#include "leanOBJ/CreaseReport.h"
-#include "leanOBJ/SceneMeshes.h"
+#include "tools/FileKinds.h"
+#include "tools/Verdict.h"
+#include "transfer/CreaseReport.h"
+#include "maya/SceneMeshes.h"
 
 namespace tools {
 

@@ -1,10 +1,10 @@
-#include "FileKinds.h"
+#include "tools/FileKinds.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "textio/Platform.h"
+#include "platform/Platform.h"
 
 namespace tools {
 

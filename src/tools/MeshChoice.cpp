@@ -1,11 +1,11 @@
-#include "MeshChoice.h"
+#include "tools/MeshChoice.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "FileKinds.h"
-#include "Reasons.h"
-#include "Words.h"
+#include "tools/FileKinds.h"
+#include "tools/FileFailures.h"
+#include "tools/Phrases.h"
 #include "pellando_tools.h"
 
 namespace tools {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "leanOBJ/SceneMeshes.h"
+#include "maya/SceneMeshes.h"
 
 namespace tools {
 

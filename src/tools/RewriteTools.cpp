@@ -1,13 +1,13 @@
-#include "RewriteTools.h"
+#include "tools/RewriteTools.h"
 
 #include <algorithm>
 #include <new>
 
-#include "FileIdentity.h"
-#include "FileKinds.h"
-#include "Reasons.h"
-#include "Words.h"
-#include "main/ResultMeanings.h"
+#include "platform/SameFile.h"
+#include "tools/FileKinds.h"
+#include "tools/FileFailures.h"
+#include "tools/Phrases.h"
+#include "answers/ExportAnswers.h"
 #include "pellando.h"
 #include "pellando_tools.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolWords.h"
+#include "tools/Verdict.h"
 #include "leanOBJ/RewriteCounts.h"
 
 namespace tools {

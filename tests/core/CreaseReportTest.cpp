@@ -1,4 +1,4 @@
-#include "leanOBJ/CreaseTransfer.h"
+#include "transfer/CreaseTransfer.h"
 
 #include <gtest/gtest.h>
 

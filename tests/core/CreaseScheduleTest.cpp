@@ -1,7 +1,7 @@
 // However a crease transfer is scheduled (the scene copied ahead or not, the
 // mesh read in one part or two, split anywhere, on a second thread or one
 // after the other), it answers, writes and reports the same.
-#include "leanOBJ/CreaseTransfer.h"
+#include "transfer/CreaseTransfer.h"
 
 #include <gtest/gtest.h>
 

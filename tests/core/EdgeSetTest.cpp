@@ -1,4 +1,4 @@
-#include "leanOBJ/EdgeSet.h"
+#include "mesh/EdgeSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "leanOBJ/FaceEdges.h"
+#include "obj/FaceEdges.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "leanOBJ/EdgeSet.h"
-#include "leanOBJ/Integers.h"
+#include "mesh/EdgeSet.h"
+#include "text/Integers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "textio/FileReplacer.h"
+#include "files/FileReplacer.h"
 
 #include <gtest/gtest.h>
 

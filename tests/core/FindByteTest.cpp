@@ -1,4 +1,4 @@
-#include "textio/FindByte.h"
+#include "text/FindByte.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "textio/Interruption.h"
+#include "platform/Interruption.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "Child.h"
 #include "Platform.h"
 #include "Scratch.h"
-#include "textio/FileReplacer.h"
+#include "files/FileReplacer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "textio/LineIndex.h"
+#include "files/LineIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "textio/Platform.h"
+#include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 

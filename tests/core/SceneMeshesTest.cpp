@@ -1,6 +1,6 @@
 // A scene's mesh nodes listed, one of them chosen by name, and a transfer
 // into it with a chosen crease value, keeping the creases it had or not.
-#include "leanOBJ/SceneMeshes.h"
+#include "maya/SceneMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "MayaScene.h"
 #include "Platform.h"
 #include "Scratch.h"
-#include "leanOBJ/CreaseTransfer.h"
+#include "transfer/CreaseTransfer.h"
 #include "pellando.h"
 
 namespace {

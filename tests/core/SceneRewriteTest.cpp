@@ -1,5 +1,5 @@
-#include "leanOBJ/SceneRewrite.h"
-#include "leanOBJ/MayaSceneScan.h"
+#include "transfer/SceneRewrite.h"
+#include "maya/SceneScan.h"
 
 #include <gtest/gtest.h>
 

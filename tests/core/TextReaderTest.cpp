@@ -1,4 +1,4 @@
-#include "textio/TextReader.h"
+#include "files/TextReader.h"
 
 #include <gtest/gtest.h>
 

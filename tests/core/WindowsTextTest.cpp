@@ -1,4 +1,4 @@
-#include "textio/WindowsText.h"
+#include "text/LineEnds.h"
 
 #include <gtest/gtest.h>
 

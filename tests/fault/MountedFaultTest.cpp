@@ -21,7 +21,7 @@
 #include "Platform.h"
 #include "Plugin.h"
 #include "Scratch.h"
-#include "textio/FileReplacer.h"
+#include "files/FileReplacer.h"
 
 namespace {
 

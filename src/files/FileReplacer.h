@@ -1,0 +1,175 @@
+// Safe replacement of a file's content.
+//
+// Everything written goes to a temporary file beside the target; commit()
+// flushes it to disk and renames it over the target in one step. Until then
+// the target keeps its old content, so a failure at any point (a full disk, an
+// I/O error, bad input found late, an exception) leaves it exactly as it was.
+// Because the old file stays readable until the rename, a rewrite may read the
+// very file it replaces.
+//
+// - An existing target that cannot be opened for writing (read-only, locked, a
+//   folder) is refused by open(), untouched.
+// - A replaced file keeps its permission bits (and, where allowed, its owner);
+//   a target that is a symbolic link keeps the link, its target is replaced.
+// - When another program creates, replaces or changes the target while the
+//   new content is being written, commit() refuses: its work is not lost to
+//   content made from the old file.
+// - Where no temporary file may be created beside an existing, writable target
+//   (no permission on its folder, or a read-only folder holding a file that
+//   may be written), or the target is not a regular file, the content is
+//   staged in the system's temporary folder and copied over the target at
+//   commit(): inPlace() says so. Before the first byte of the target is
+//   overwritten, room for the whole new content is secured on its disk, so a
+//   full disk is found while the target is still whole; a failure to secure
+//   it leaves the target as it was. Only a failure of the disk itself during
+//   that copy (or the process being killed) can leave the target part old,
+//   part new. No other error falls back to it.
+// - When the new content is the target's content byte for byte, commit()
+//   leaves the target alone (its modification time stays) and drops the
+//   temporary file: unchanged() says so.
+// - The temporary file's name is registered with textio::interruption, and
+//   creating it and committing are steps an interrupt waits for (see
+//   Interruption.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+
+namespace textio {
+
+// Why a replacement failed (the first reason found).
+enum class WriteFailure {
+    None,
+    Open,         // the target, or a temporary file for it, cannot be made or written: error() says why
+    Write,        // writing the new content failed (a full disk: error() is ENOSPC)
+    Changed,      // another program created, replaced or changed the target meanwhile
+    NoRoom,       // in place: room for the new content cannot be secured; the target is untouched
+    Replace,      // the rename over the target (or the copy over it) failed
+    Interrupted,  // an interrupt is pending (see Interruption.h): nothing was committed
+};
+
+// What replacing a file would meet, found without writing anything (for a
+// dry run): the failure open(), the writes or commit() would answer, and
+// whether the content would be copied over the target in place.
+struct ReplacementProbe {
+    WriteFailure failure = WriteFailure::None;
+    int error = 0;
+    bool inPlace = false;
+};
+
+class FileReplacer {
+public:
+    // The probe for replacing `target` with `size` bytes: whether it may be
+    // written, a temporary file may be made beside it (else: in place, where
+    // a staging file may be made), and its disk has room for the new content.
+    static ReplacementProbe Probe(const char* target, std::uint64_t size);
+
+    // Pieces this large go to the file as they are: copying them into the
+    // buffer first would only cost time.
+    static constexpr std::size_t kDirectWrite = 64 << 10;
+
+    FileReplacer();
+    ~FileReplacer();  // abandons whatever was not committed
+    FileReplacer(const FileReplacer&) = delete;
+    FileReplacer& operator=(const FileReplacer&) = delete;
+
+    // Prepares to replace the file at `target`. False when it cannot be
+    // written: the target is left untouched and every later call is a no-op.
+    bool open(const char* target);
+
+    void write(const char* data, std::size_t size) {
+        if (size <= capacity_ - used_ && size < kDirectWrite) {
+            std::memcpy(buffer_.get() + used_, data, size);
+            used_ += size;
+        } else {
+            writeSlow(data, size);
+        }
+    }
+    void write(std::string_view text) { write(text.data(), text.size()); }
+    void newline() { write(kNewline); }  // the platform's line end
+    void line(std::string_view text) {
+        write(text);
+        newline();
+    }
+
+    // Bytes written so far.
+    std::uint64_t offset() const { return flushed_ + used_; }
+
+    // Replaces the bytes [from, to) already written by `text`, moving the
+    // rest of the content; for a change whose place is known only later.
+    void splice(std::uint64_t from, std::uint64_t to, std::string_view text);
+
+    // The same for a text of `size` bytes too large to hold at once: `fill`
+    // writes it with write(), in order, while it is called; writing then goes
+    // on at the end. A text of another size fails the replacement.
+    void splice(std::uint64_t from, std::uint64_t to, std::uint64_t size, const std::function<void()>& fill);
+
+    // Appends the bytes of the file at `path` as they are, a chunk at a time
+    // while `more()` answers true, and has them put on the disk as they go
+    // (commit() then has little left to wait for). Each chunk is shown to
+    // `seen` (when given) with the offset it is written at. False when that
+    // file cannot be opened or read, or `more()` stopped the copy before its
+    // end; a failure to write shows in good().
+    bool appendFile(const char* path, const std::function<bool()>& more,
+                    const std::function<void(std::string_view chunk, std::uint64_t at)>& seen = nullptr);
+
+    // True while every step so far succeeded.
+    bool good() const { return fd_ >= 0 && !failed_; }
+
+    // Why open(), a write or commit() failed, and the system's error number
+    // for it (errno; 0 when the reason has none).
+    WriteFailure failure() const { return failure_; }
+    int error() const { return error_; }
+
+    // True when commit() copies the content over the target in place, since
+    // no temporary file can take its place (see above).
+    bool inPlace() const { return staged_; }
+
+    // Makes the written content the target's. False (target untouched, unless
+    // the staged fallback failed while copying) when any step failed, or when
+    // another program created, replaced or changed the target since open().
+    // True, with the target left alone, when it holds that content already.
+    bool commit();
+
+    // True after a commit() that found the target holding the new content.
+    bool unchanged() const { return unchanged_; }
+
+    // Drops everything written; the target keeps its old content.
+    void abandon();
+
+private:
+    void writeSlow(const char* data, std::size_t size);
+    void startWriteback(std::uint64_t from, std::uint64_t to);
+    bool targetUnchanged() const;
+    bool flushBuffer();
+    bool finishStaged();
+    bool targetHoldsContent();
+    bool fail(WriteFailure why, int error);
+
+    std::string given_;   // the target's path as the caller gave it
+    std::string target_;  // the file to replace, symbolic links resolved
+    std::string temp_;    // the temporary file beside it; "" when staged
+    int slot_ = -1;       // temp_'s registration for interrupts
+    int fd_ = -1;
+    bool failed_ = false;
+    bool staged_ = false;
+    bool unchanged_ = false;
+    WriteFailure failure_ = WriteFailure::None;
+    int error_ = 0;
+    FileFacts old_;    // what the replacement keeps of the target
+    FileStamp stamp_;  // the target as open() found it
+    bool checkStamp_ = false;
+    std::unique_ptr<char[]> buffer_;  // not zeroed: only written bytes are used
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+    std::uint64_t flushed_ = 0;
+};
+
+}  // namespace textio

@@ -1,0 +1,198 @@
+// The scene's edge numbers of a mesh's crease edges: the triples of a Maya
+// edge list read as they go by, each numbered, the crease edges among them
+// picked out. On text in memory; the hot loop of reading a scene.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "mesh/EdgeSet.h"
+#include "text/Integers.h"
+
+namespace creases {
+
+// Edge numbers in ascending order, each as its distance from the one before
+// in seven-bit groups: mostly a byte or two a number, where a crease edge of
+// a large mesh is cheap otherwise.
+class AscendingNumbers {
+public:
+    void clear() {
+        bytes_.clear();
+        count_ = 0;
+        last_ = 0;
+    }
+
+    void push(std::int64_t number) {
+        std::uint64_t step = static_cast<std::uint64_t>(number - last_);
+        last_ = number;
+        ++count_;
+        for (; step >= 0x80; step >>= 7) bytes_.push_back(static_cast<unsigned char>(step | 0x80));
+        bytes_.push_back(static_cast<unsigned char>(step));
+    }
+
+    std::size_t size() const { return count_; }
+
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        std::int64_t number = 0;
+        for (std::size_t i = 0; i < bytes_.size();) {
+            std::uint64_t step = 0;
+            for (unsigned shift = 0;; shift += 7) {
+                const unsigned char byte = bytes_[i++];
+                step |= std::uint64_t(byte & 0x7F) << shift;
+                if (!(byte & 0x80)) break;
+            }
+            number += static_cast<std::int64_t>(step);
+            visit(number);
+        }
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+    std::size_t count_ = 0;
+    std::int64_t last_ = 0;
+};
+
+enum class BlockState { Continues, EndedAtSemicolon, EndedAtText };
+
+// The scene's edge number of every crease edge, for the edge list being read.
+// Edges are numbered in file order, so the numbers of the crease edges found
+// come in ascending order too.
+class EdgeNumbers {
+public:
+    explicit EdgeNumbers(const EdgeSet& creases)
+        : creases_(creases), listed_((creases.slotCount() + 63) / 64, 0), slotsKept_(creases.slotCount() / 256 + 16) {
+        // About 16 bits an edge, as a power of two of at least 2^16.
+        std::size_t bits = std::size_t(1) << 16;
+        filterShift_ = 48;
+        while (bits < creases.size() * 16 && filterShift_ > 32) {
+            bits <<= 1;
+            --filterShift_;
+        }
+        filter_.assign(bits / 64, 0);
+        creases.forEach([this](Edge e) {
+            std::size_t bit = filterBit(e);
+            filter_[bit / 64] |= std::uint64_t(1) << (bit % 64);
+        });
+    }
+
+    // A new edge list: numbering starts over, nothing found yet.
+    void restart() {
+        if (numbers_.size() > found_.size()) {
+            std::fill(listed_.begin(), listed_.end(), 0);
+        } else {
+            for (std::size_t slot : found_) listed_[slot / 64] = 0;
+        }
+        found_.clear();
+        numbers_.clear();
+        next_ = 0;
+        pending_ = 0;
+    }
+
+    // A new block: the numbers of an unfinished triple are dropped.
+    void startBlock() { pending_ = 0; }
+
+    // Reads edge block numbers from p on, to the end of the line at most;
+    // every third one completes an edge. (The hot loop of reading a scene:
+    // the triple being read is kept in locals.)
+    BlockState read(const char*& p, const char* end) {
+        int pending = pending_;
+        std::int32_t first = vertex_[0], second = vertex_[1];
+        BlockState state;
+        for (;;) {
+            // Mostly whole triples as Maya writes them, short numbers after
+            // one blank each and a one-digit flag: read at once.
+            if (pending == 0) {
+                const char* q = p;
+                if (q != end && *q == ' ') ++q;
+                if (ReadShortInt(q, end, first) && end - q >= 4 && q[0] == ' ' &&
+                    (++q, ReadShortInt(q, end, second)) && end - q >= 3 && q[0] == ' ' && IsDigit(q[1]) &&
+                    !IsDigit(q[2])) {
+                    p = q + 2;
+                    const Edge e = MakeEdge(first, second);
+                    const std::size_t bit = filterBit(e);
+                    if (filter_[bit / 64] >> (bit % 64) & 1) found(e);
+                    ++next_;
+                    continue;
+                }
+            }
+            // Anything else a number at a time.
+            if (p != end && *p == ' ') ++p;
+            std::int32_t value;
+            if (!ReadShortInt(p, end, value)) {
+                while (p != end && IsSpace(*p)) ++p;
+                if (p == end) {
+                    state = BlockState::Continues;
+                    break;
+                }
+                if (*p == ';') {
+                    state = BlockState::EndedAtSemicolon;
+                    break;
+                }
+                if (!ReadInt(p, end, value)) {
+                    state = BlockState::EndedAtText;
+                    break;
+                }
+            }
+            if (pending == 0) {
+                first = value;
+                pending = 1;
+            } else if (pending == 1) {
+                second = value;
+                pending = 2;
+            } else {
+                pending = 0;
+                const Edge e = MakeEdge(first, second);
+                const std::size_t bit = filterBit(e);
+                if (filter_[bit / 64] >> (bit % 64) & 1) found(e);
+                ++next_;
+            }
+        }
+        pending_ = pending;
+        vertex_[0] = first;
+        vertex_[1] = second;
+        return state;
+    }
+
+    // The numbers of the crease edges listed, ascending.
+    const AscendingNumbers& numbers() const { return numbers_; }
+
+    // Edges numbered since the last restart.
+    std::int64_t count() const { return next_; }
+    bool listed(Edge e) const {
+        std::size_t slot = creases_.find(e);
+        return slot != EdgeSet::npos && (listed_[slot / 64] >> (slot % 64) & 1);
+    }
+
+private:
+    std::size_t filterBit(Edge e) const {
+        return static_cast<std::size_t>((e * 0xD6E8FEB86659FD93ull) >> filterShift_);
+    }
+
+    void found(Edge e) {
+        const std::size_t slot = creases_.find(e);
+        if (slot == EdgeSet::npos || (listed_[slot / 64] >> (slot % 64) & 1)) return;
+        listed_[slot / 64] |= std::uint64_t(1) << (slot % 64);
+        numbers_.push(next_);
+        // The slots to clear at the next restart, while they are few; beyond
+        // that, clearing every bit costs less than keeping them.
+        if (found_.size() < slotsKept_) found_.push_back(slot);
+    }
+
+    const EdgeSet& creases_;
+    // A bit for every crease edge's hash: most scene edges are no crease edge,
+    // and these bits stay in the cache where the set itself does not.
+    std::vector<std::uint64_t> filter_;
+    unsigned filterShift_;
+    std::vector<std::uint64_t> listed_;  // a bit by slot of creases_: numbered since the last restart
+    std::vector<std::size_t> found_;     // those slots, while no more than slotsKept_
+    std::size_t slotsKept_;
+    AscendingNumbers numbers_;
+    std::int64_t next_ = 0;
+    std::int32_t vertex_[2] = {0, 0};
+    int pending_ = 0;                   // numbers of the current triple read so far
+};
+
+}  // namespace creases

@@ -1,0 +1,85 @@
+// The OBJ side of a crease transfer, on text in memory: the groups of a mesh
+// and the edges on each group's boundary. It knows nothing of files or
+// threads; MeshFile.h feeds it a file, and CreaseTransfer.cpp decides how.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "mesh/EdgeSet.h"
+
+namespace creases {
+
+// At most this many distinct group lines are numbered.
+constexpr int kMaxGroups = 8191;
+
+// What reading a mesh gives.
+struct GroupBoundaries {
+    float status = 0;              // PELLANDO_OK, PELLANDO_FAILED or PELLANDO_TOO_MANY_GROUPS
+    int groupCount = 0;            // distinct group lines read
+    std::int64_t vertexLines = 0;  // "v" + blank lines read
+    std::int64_t faceLines = 0;    // "f" lines read
+    EdgeSet edges;                 // the crease edges: every group's boundary, merged
+};
+
+// Reads OBJ lines: a line whose first byte is the group character starts
+// (or returns to) the group named by its whole text, and every face toggles
+// its edges in its group's edge set, so each group keeps the edges its faces
+// use an odd number of times: where it meets another group, and the open
+// border. A mesh may be read in parts, each by a parser of its own, and the
+// parts joined in file order (absorb).
+class ObjGroupParser {
+public:
+    enum class End {
+        Read,           // all of the lines
+        TooManyGroups,  // a new group line beyond kMaxGroups
+        Relative,       // (a later part) a face with a relative reference: the vertex lines before the part
+                        // are not known, so that line and the rest are left to the part before
+    };
+
+    // The first part's faces before any group line belong to group 0, the
+    // first group's number; a later part's go to slot 0, the group in force
+    // where the part begins, known once the part before is read.
+    ObjGroupParser(char groupChar, bool first);
+
+    // Reads a run of whole lines, each with its LF but the mesh's last line,
+    // which may have none.
+    End parse(std::string_view lines);
+
+    // After a Relative end: where in the run the face line not read begins.
+    std::size_t stoppedWithin() const { return stoppedWithin_; }
+
+    // Distinct group lines and vertex lines ("v" and a blank) read.
+    int groups() const { return groups_; }
+    std::int64_t vertexLines() const { return vertexLines_; }
+    std::int64_t faceLines() const { return faceLines_; }
+
+    // Takes in the part that follows this one, read to its end or to a
+    // Relative end, as if this part had read on: its groups are numbered
+    // after this part's, its edges toggled into the same groups' sets.
+    // TooManyGroups when the groups together are too many.
+    End absorb(ObjGroupParser& later);
+
+    // The crease edges: every numbered group's edge set, merged.
+    GroupBoundaries merge();
+
+private:
+    char groupChar_;
+    bool first_;
+    std::unordered_map<std::string, int> slots_;  // group line text -> slot
+    std::vector<std::string> texts_;              // a later part's texts by slot (slot 0: none)
+    std::vector<EdgeSet> edges_;                  // by slot; one small set per group, so that the set
+                                                  // being toggled stays in the cache
+    int current_ = 0;
+    int groups_ = 0;  // distinct group lines
+    std::int64_t vertexLines_ = 0;
+    std::int64_t faceLines_ = 0;
+    std::size_t stoppedWithin_ = 0;
+    std::vector<Edge> toggled_;  // a later part's edges of the face being read
+};
+
+}  // namespace creases

@@ -1,0 +1,170 @@
+// The C API of pellando_tools.h: each function takes C arguments, runs the
+// tool layer (the code the pellando program runs) and hands out its report.
+#include <cstring>
+#include <string>
+
+#include "toolapi/ApiGuard.h"
+#include "toolapi/ApiReports.h"
+#include "pellando_tools.h"
+#include "tools/CreaseTool.h"
+#include "tools/MeshChoice.h"
+#include "answers/ToolAnswers.h"
+#include "tools/RewriteTools.h"
+
+namespace {
+
+// Options as a C caller names them, for the messages that tell how to
+// change an outcome.
+tools::OptionNames ApiNames() {
+    tools::OptionNames names;
+    names.force = "force";
+    names.strict = "strict";
+    names.mesh = "mesh_name";
+    names.smoothingGroups = "smoothing_groups";
+    names.inPlace = "pass no output path";
+    return names;
+}
+
+// The size of the options at API level 1: every later level's struct begins
+// with these fields.
+constexpr std::size_t kFirstOptionsSize = sizeof(PellandoCreaseOptions);
+
+// The caller's options, or false when its struct is not one the library
+// can read: too small, or setting fields the library does not know.
+bool TakeOptions(const PellandoCreaseOptions* given, PellandoCreaseOptions& taken, std::string& problem) {
+    pellando_crease_options_init(&taken);
+    if (!given) return true;
+    if (given->size < kFirstOptionsSize) {
+        problem = "options->size is " + std::to_string(given->size) + ", less than any PellandoCreaseOptions (" +
+                  std::to_string(kFirstOptionsSize) + " bytes): call pellando_crease_options_init first";
+        return false;
+    }
+    std::memcpy(&taken, given, sizeof taken);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(given);
+    for (std::size_t i = sizeof taken; i < given->size; ++i) {
+        if (bytes[i] != 0) {
+            problem = "options set fields this library (API level " + std::to_string(PELLANDO_TOOLS_API_LEVEL) +
+                      ") does not know";
+            return false;
+        }
+    }
+    taken.size = sizeof taken;
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+void pellando_crease_options_init(PellandoCreaseOptions* options) {
+    if (!options) return;
+    std::memset(options, 0, sizeof *options);
+    options->size = sizeof *options;
+}
+
+int pellando_transfer_creases(const char* meshPath, const char* scenePath, const PellandoCreaseOptions* given,
+                              PellandoCreaseReport** report) {
+    if (report) *report = nullptr;
+    if (!meshPath || !scenePath) return PELLANDO_TOOLS_NULL_POINTER;
+    tools::CreaseOptions options;
+    tools::CreaseOutcome outcome;
+    const int result = api::Guarded([&] {
+        options.meshPath = meshPath;
+        options.scenePath = scenePath;
+        options.names = ApiNames();
+        PellandoCreaseOptions taken;
+        std::string problem;
+        if (!TakeOptions(given, taken, problem)) {
+            outcome.stoppedBefore = true;
+            outcome.code = PELLANDO_TOOLS_INVALID_ARGUMENT;
+            outcome.error = "invalid-options";
+            outcome.message = problem;
+            return outcome.code;
+        }
+        options.smoothingGroups = taken.smoothing_groups != 0;
+        options.dryRun = taken.dry_run != 0;
+        options.strict = taken.strict != 0;
+        options.force = taken.force != 0;
+        options.keep = taken.keep != 0;
+        options.meshNamed = taken.mesh_name != nullptr;
+        if (taken.mesh_name) options.meshName = taken.mesh_name;
+        if (taken.value) options.value = taken.value;
+        if (tools::PrepareCreases(options, outcome)) tools::TransferCreases(options, outcome);
+        return outcome.code;
+    });
+    if (result != outcome.code) return result;  // thrown before the verdict: no report to make
+    api::HandOver(report, [&] { return api::MakeCreaseReport(result, options, outcome); });
+    return result;
+}
+
+void pellando_free_crease_report(PellandoCreaseReport* report) { api::Free(report); }
+
+int pellando_list_meshes(const char* scenePath, PellandoMeshList** list) {
+    if (list) *list = nullptr;
+    if (!scenePath) return PELLANDO_TOOLS_NULL_POINTER;
+    tools::MeshListing listing;
+    const int result = api::Guarded([&] {
+        tools::ListMeshes(scenePath, listing);
+        return listing.code;
+    });
+    if (result != listing.code) return result;
+    api::HandOver(list, [&] { return api::MakeMeshList(listing); });
+    return result;
+}
+
+void pellando_free_mesh_list(PellandoMeshList* list) { api::Free(list); }
+
+int pellando_smooth_to_groups(const char* inputPath, const char* outputPath, unsigned flags,
+                              PellandoSmoothReport** report) {
+    if (report) *report = nullptr;
+    if (!inputPath) return PELLANDO_TOOLS_NULL_POINTER;
+    tools::SmoothOutcome outcome;
+    const int result = api::Guarded([&] {
+        if (flags & ~PELLANDO_SMOOTH_FORCE) {
+            outcome.code = PELLANDO_TOOLS_INVALID_ARGUMENT;
+            outcome.error = "invalid-flags";
+            outcome.message = "flags holds bits that are no PELLANDO_SMOOTH_ flag";
+            return outcome.code;
+        }
+        const std::string input = inputPath;
+        const std::string output = outputPath ? outputPath : "";
+        tools::SmoothToGroups(input, outputPath ? &output : nullptr, (flags & PELLANDO_SMOOTH_FORCE) != 0, ApiNames(),
+                              outcome);
+        return outcome.code;
+    });
+    if (result != outcome.code) return result;
+    api::HandOver(report, [&] { return api::MakeSmoothReport(outcome); });
+    return result;
+}
+
+void pellando_free_smooth_report(PellandoSmoothReport* report) { api::Free(report); }
+
+int pellando_swap_vertices(const char* sourcePath, const char* targetPath, unsigned flags,
+                           PellandoSwapReport** report) {
+    if (report) *report = nullptr;
+    if (!sourcePath || !targetPath) return PELLANDO_TOOLS_NULL_POINTER;
+    tools::SwapOutcome outcome;
+    const int result = api::Guarded([&] {
+        if (flags & ~PELLANDO_SWAP_FORCE) {
+            outcome.code = PELLANDO_TOOLS_INVALID_ARGUMENT;
+            outcome.error = "invalid-flags";
+            outcome.message = "flags holds bits that are no PELLANDO_SWAP_ flag";
+            return outcome.code;
+        }
+        tools::SwapVertices(sourcePath, targetPath, (flags & PELLANDO_SWAP_FORCE) != 0, ApiNames(), outcome);
+        return outcome.code;
+    });
+    if (result != outcome.code) return result;
+    api::HandOver(report, [&] { return api::MakeSwapReport(outcome); });
+    return result;
+}
+
+void pellando_free_swap_report(PellandoSwapReport* report) { api::Free(report); }
+
+const char* pellando_error_text(int result) { return tools::ResultWords(result); }
+
+const char* pellando_tools_version(void) { return PELLANDO_RELEASE; }
+
+int pellando_tools_api_level(void) { return PELLANDO_TOOLS_API_LEVEL; }
+
+}  // extern "C"
