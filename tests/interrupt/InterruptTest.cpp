@@ -76,8 +76,8 @@ pid_t Start(const std::string& mesh, const std::string& scene, bool unprivileged
             bool json = false, const std::string& out = "/dev/null", const std::string& err = "/dev/null") {
     pid_t pid = fork();
     if (pid != 0) return pid;
-    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 1);
-    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666), 2);
     if (unprivileged && geteuid() == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(120);
     }
@@ -137,6 +137,8 @@ protected:
             const double at = seconds * std::uniform_real_distribution<double>(from, 1.05)(random);
             const int signal = signals[attempt % 3];
             const bool json = attempt % 4 >= 2;
+            said.write("out", "");
+            said.write("err", "");
             pid_t pid = Start(mesh, scene, inPlace, temporary, json, said.path("out"), said.path("err"));
             std::this_thread::sleep_for(std::chrono::duration<double>(at));
             kill(pid, signal);
@@ -149,15 +151,19 @@ protected:
             if (WIFSIGNALED(status)) {
                 EXPECT_EQ(WTERMSIG(status), signal) << now;
                 ++interrupted;
-                // Its last words say whether the scene was written, as it was.
+                // Its last words say whether the scene was written, as it was
+                // (unless the signal came before the program could handle it:
+                // then it said nothing, and did nothing).
                 const bool wasWritten = content == written;
                 const std::string words = std::string("pellando creases: interrupted (") + names[attempt % 3] +
                                           "): scene " + (wasWritten ? "written" : "not written") +
                                           "; every file is whole, and no temporary file is left\n";
                 const std::string err = said.read("err");
-                EXPECT_TRUE(err.size() >= words.size() && err.compare(err.size() - words.size(), words.size(), words) == 0)
+                const bool silent = err.empty() && said.read("out").empty() && !wasWritten;
+                EXPECT_TRUE(silent || (err.size() >= words.size() &&
+                                       err.compare(err.size() - words.size(), words.size(), words) == 0))
                     << now << ": " << err;
-                if (json) {
+                if (json && !silent) {
                     const std::string out = said.read("out");
                     EXPECT_NE(out.find("\"error\": \"interrupted\""), std::string::npos) << now << ": " << out;
                     EXPECT_NE(out.find(std::string("\"role\": \"scene\", \"path\": \"") + scene + "\", \"written\": " +
