@@ -12,10 +12,10 @@ namespace cli {
 
 namespace {
 
-using Placement = creases::CreaseReport::Placement;
+using Placement = transfer::CreaseReport::Placement;
 
 std::string Statement(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome) {
-    const creases::CreaseReport& r = outcome.report;
+    const transfer::CreaseReport& r = outcome.report;
     const bool done = outcome.sceneChanged(options);
     std::string text;
     if (r.upToDate && r.placement == Placement::Replaced) {
@@ -44,7 +44,7 @@ std::string Statement(const tools::CreaseOptions& options, const tools::CreaseOu
 }
 
 // What the old statement held: "3 crease edges, 2 of them creased (not 0), values 1.9, 0, 5".
-std::string OldStatement(const creases::CreaseReport& r) {
+std::string OldStatement(const transfer::CreaseReport& r) {
     if (r.oldPairs == 0) return "no crease edges";
     std::string text = Plural(r.oldPairs, "crease edge", "crease edges") + ", ";
     if (r.oldCreased == r.oldPairs)
@@ -65,11 +65,11 @@ void Line(std::FILE* to, const char* key, const std::string& text) {
 const char* const kNull = kJsonNull;
 
 // The meshes a name may have meant, each with the PARENT|NAME that names it.
-std::string JsonCandidates(const std::vector<creases::SceneMesh>& meshes) {
+std::string JsonCandidates(const std::vector<maya::SceneMesh>& meshes) {
     if (meshes.empty()) return kNull;
     std::string list = "[";
     for (std::size_t i = 0; i < meshes.size(); ++i) {
-        const creases::SceneMesh& m = meshes[i];
+        const maya::SceneMesh& m = meshes[i];
         list += std::string(i ? ", " : "") + "{\"name\": " + Json(m.name) + ", \"parent\": " + Json(m.parent) +
                 ", \"path\": " + Json(tools::MeshPath(m)) + ", \"line\": " + std::to_string(m.line) +
                 ", \"vertices\": " + (m.vertices < 0 ? std::string(kNull) : std::to_string(m.vertices)) +
@@ -82,7 +82,7 @@ std::string JsonCandidates(const std::vector<creases::SceneMesh>& meshes) {
 
 void PrintCreaseReport(std::FILE* to, const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome,
                        const PreviewState& preview) {
-    const creases::CreaseReport& r = outcome.report;
+    const transfer::CreaseReport& r = outcome.report;
     const std::string grouping = options.smoothingGroups ? "smoothing group" : "group";
     if (outcome.transferred && outcome.meshRead()) {
         Line(to, "mesh",

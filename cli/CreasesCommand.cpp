@@ -36,7 +36,7 @@ const char kPreviewUnwritable[] = "preview-unwritable";
 
 std::vector<LegendLine> Legend(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome,
                                const PreviewMesh& mesh) {
-    const creases::CreaseReport& r = outcome.report;
+    const transfer::CreaseReport& r = outcome.report;
     std::string title = std::string(BaseName(options.meshPath)) + " into " + std::string(BaseName(options.scenePath));
     if (!r.meshNode.empty()) title += ", mesh node " + r.meshNode;
     if (options.dryRun) title += " (dry run: the scene was left untouched)";
@@ -58,14 +58,14 @@ std::vector<LegendLine> Legend(const tools::CreaseOptions& options, const tools:
     };
 }
 
-std::string CannotWritePreview(const std::string& path, const textio::FileReplacer& preview) {
+std::string CannotWritePreview(const std::string& path, const files::FileReplacer& preview) {
     return "the preview " + ValidText(path) + " cannot be written" +
            (preview.error() != 0 ? " (" + tools::SystemWords(preview.error()) + ")" : std::string());
 }
 
 // The picture, into its replacement (not yet committed).
 bool DrawPreview(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome, const std::string& path,
-                 textio::FileReplacer& preview, std::string& problem) {
+                 files::FileReplacer& preview, std::string& problem) {
     bool drawn = Guarded([&] {
                      PreviewMesh mesh;
                      if (!ReadPreviewMesh(options.meshPath.c_str(), kPreviewMeshEdges,
@@ -138,12 +138,12 @@ int RunCreases(const Arguments& arguments) {
 
     tools::CreaseOutcome outcome;
     if (!tools::PrepareCreases(options, outcome)) return Report(options, outcome, preview, json);
-    textio::FileReplacer replacer;
+    files::FileReplacer replacer;
     if (!preview.path.empty()) {
         // Nothing written may take an input's place, whatever its spelling,
         // nor replace a file of another kind.
         if (preview.path == options.meshPath || preview.path == options.scenePath ||
-            tools::SameFile(preview.path, options.meshPath) || tools::SameFile(preview.path, options.scenePath)) {
+            platform::SameFile(preview.path, options.meshPath) || platform::SameFile(preview.path, options.scenePath)) {
             tools::StopBefore(outcome, PELLANDO_TOOLS_OUTPUT_IS_INPUT, "preview-is-input",
                               "the preview would replace the mesh or the scene; choose another file");
             return Report(options, outcome, preview, json);

@@ -78,7 +78,7 @@ int ListFolder(const PluginLibrary& library, const char* folder) {
     }
     float result = open(folder, 0, nullptr);
     if (result != PELLANDO_OK) {
-        std::printf("%s: %s\n", Number(result).c_str(), results::MeaningOf("OpenFolder", result));
+        std::printf("%s: %s\n", Number(result).c_str(), answers::MeaningOf("OpenFolder", result));
         return 1;
     }
     std::vector<char> name(4096, '\0');  // more than the longest entry name
@@ -170,7 +170,7 @@ int RunCall(int argc, char** argv, const char* program, std::string library) {
     if (std::strcmp(form->name, "GetFile") == 0 && result == PELLANDO_OK) {
         std::printf("0: the next entry is %s\n", buffer.data());
     } else {
-        const char* words = results::MeaningOf(form->name, result);
+        const char* words = answers::MeaningOf(form->name, result);
         std::string meaning = words ? words : "unknown result";
         if (std::strcmp(form->name, "OpenFolder") == 0 && result == PELLANDO_OK) meaning += " (until this program ends)";
         std::printf("%s: %s\n", Number(result).c_str(), meaning.c_str());

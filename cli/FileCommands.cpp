@@ -103,7 +103,7 @@ JsonFields RewriteFields(const tools::RewriteVerdict& verdict) {
 
 void AddResult(JsonFields& fields, const tools::RewriteVerdict& verdict, const char* exportName, bool ran) {
     fields.push_back({"result", ran ? std::to_string(static_cast<int>(verdict.exportResult)) : kJsonNull});
-    const char* meaning = ran ? results::MeaningOf(exportName, verdict.exportResult) : nullptr;
+    const char* meaning = ran ? answers::MeaningOf(exportName, verdict.exportResult) : nullptr;
     fields.push_back({"meaning", meaning ? Json(std::string(meaning)) : kJsonNull});
     fields.push_back({"warnings", JsonList(WarningTexts(verdict.warnings, false))});
     fields.push_back({"warning_codes", JsonList(WarningTexts(verdict.warnings, true))});
@@ -135,7 +135,7 @@ int RunSmoothToGroups(const Arguments& arguments) {
     tools::SmoothToGroups(input, inPlace ? nullptr : &output, arguments.has("--force"), tools::OptionNames(), outcome);
     // The export's answer, unless a usage error, a refusal or memory stopped it.
     const bool ran = !outcome.usage && outcome.code != PELLANDO_TOOLS_NO_MEMORY && outcome.code != PELLANDO_TOOLS_REFUSED;
-    const rewrites::SmoothCounts& counts = outcome.counts;
+    const leanOBJ::SmoothCounts& counts = outcome.counts;
     if (arguments.json) {
         JsonFields fields = RewriteFields(outcome);
         fields.insert(fields.begin() + 3, {{"input", Json(input)}, {"output", Json(output)}});
@@ -174,7 +174,7 @@ int RunSwapVertices(const Arguments& arguments) {
     tools::SwapVertices(arguments.paths[0], arguments.paths[1], arguments.has("--force"), tools::OptionNames(),
                         outcome);
     const bool ran = !outcome.usage && outcome.code != PELLANDO_TOOLS_NO_MEMORY && outcome.code != PELLANDO_TOOLS_REFUSED;
-    const rewrites::SwapCounts& counts = outcome.counts;
+    const leanOBJ::SwapCounts& counts = outcome.counts;
     if (arguments.json) {
         JsonFields fields = RewriteFields(outcome);
         fields.insert(fields.begin() + 3, {{"source", Json(arguments.paths[0])}, {"target", Json(arguments.paths[1])}});
@@ -208,7 +208,7 @@ int RunList(const Arguments& arguments) {
     int error = 0;
     const bool listed = Guarded([&] { return ListFolder(folder, names, error) ? 0.0f : -1.0f; }) == 0;
     const std::string message =
-        listed ? std::string() : Coded(PELLANDO_FAILED, WithReason(results::MeaningOf("OpenFolder", PELLANDO_FAILED), error));
+        listed ? std::string() : Coded(PELLANDO_FAILED, WithReason(answers::MeaningOf("OpenFolder", PELLANDO_FAILED), error));
     if (arguments.json) {
         JsonFields fields = Verdict(listed, "folder-unreadable", message);
         fields.push_back({"folder", Json(folder)});
@@ -276,7 +276,7 @@ int RunEmpty(const Arguments& arguments) {
         }
     }
     const std::string message =
-        ok ? std::string() : Coded(result, WithReason(results::MeaningOf("EmptyFolder", PELLANDO_FAILED), error));
+        ok ? std::string() : Coded(result, WithReason(answers::MeaningOf("EmptyFolder", PELLANDO_FAILED), error));
     if (arguments.json) {
         JsonFields fields = Verdict(ok, "folder-unreadable", message);
         fields.push_back({"folder", Json(folder)});

@@ -21,13 +21,13 @@ namespace cli {
 
 namespace {
 
-namespace interruption = textio::interruption;
+namespace interruption = platform::interruption;
 
 // What the words of an interrupt need, made before any signal can come: the
 // handler only reads it.
 constexpr int kOutputs = 4;
 struct Output {
-    int watched = -1;    // its number in textio::interruption's watch list
+    int watched = -1;    // its number in platform::interruption's watch list
     std::string role;    // "scene"
     std::string json;    // its path as a JSON string
 };

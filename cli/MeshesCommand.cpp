@@ -15,7 +15,7 @@ namespace cli {
 namespace {
 
 // "none", "10 at 1000", "2 at 1.9, 5".
-std::string Creases(const creases::SceneMesh& mesh) {
+std::string Creases(const maya::SceneMesh& mesh) {
     if (mesh.creased == 0) return "none";
     std::string text = std::to_string(mesh.creased) + " at ";
     for (std::size_t i = 0; i < mesh.creaseValues.size(); ++i)
@@ -25,16 +25,16 @@ std::string Creases(const creases::SceneMesh& mesh) {
 
 std::string Count(std::int64_t n) { return n < 0 ? std::string("-") : std::to_string(n); }
 
-std::string Notes(const creases::SceneMesh& mesh) {
+std::string Notes(const maya::SceneMesh& mesh) {
     std::string notes;
     if (mesh.intermediate) notes = "intermediate (hidden)";
     if (mesh.addressed) notes += std::string(notes.empty() ? "" : ", ") + "GetCreases writes here";
     return notes;
 }
 
-void PrintTable(const std::vector<creases::SceneMesh>& meshes) {
+void PrintTable(const std::vector<maya::SceneMesh>& meshes) {
     std::vector<std::vector<std::string>> rows = {{"line", "mesh", "parent", "vertices", "edges", "creased", ""}};
-    for (const creases::SceneMesh& mesh : meshes) {
+    for (const maya::SceneMesh& mesh : meshes) {
         rows.push_back({std::to_string(mesh.line), ValidText(mesh.name), ValidText(mesh.parent), Count(mesh.vertices),
                         Count(mesh.edges), Creases(mesh), Notes(mesh)});
     }
@@ -70,7 +70,7 @@ void PrintMeshesJson(const std::string& scene, const tools::MeshListing& listing
     }
     std::printf("[");
     for (std::size_t i = 0; i < listing.meshes.size(); ++i) {
-        const creases::SceneMesh& mesh = listing.meshes[i];
+        const maya::SceneMesh& mesh = listing.meshes[i];
         std::string values;
         for (std::size_t v = 0; v < mesh.creaseValues.size(); ++v)
             values += (v ? ", " : "") + JsonString(mesh.creaseValues[v]);
@@ -103,7 +103,7 @@ int RunMeshes(const Arguments& arguments) {
     }
     PrintTable(listing.meshes);
     if (std::none_of(listing.meshes.begin(), listing.meshes.end(),
-                     [](const creases::SceneMesh& m) { return m.addressed; }))
+                     [](const maya::SceneMesh& m) { return m.addressed; }))
         std::printf("(GetCreases writes into none of them: the scene's last edge list is outside any mesh node)\n");
     return 0;
 }

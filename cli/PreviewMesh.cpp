@@ -43,7 +43,7 @@ public:
 
     void add(std::int32_t a, std::int32_t b) {
         if (a == b) return;
-        kept_.push_back({hash_, creases::MakeEdge(a, b)});
+        kept_.push_back({hash_, mesh::MakeEdge(a, b)});
         // Shared edges come twice: the kept ones are thinned to half the
         // room, and counted without repeats only at the end.
         if (kept_.size() > 4 * limit_ + 64) thin(2 * limit_);
@@ -64,7 +64,7 @@ public:
 private:
     struct Kept {
         std::uint64_t hash;
-        creases::Edge edge;
+        mesh::Edge edge;
     };
 
     // Halves the bound until at most `room` edges are kept.
@@ -85,7 +85,7 @@ private:
 }  // namespace
 
 bool ReadPreviewMesh(const char* path, std::size_t edgeLimit, std::size_t vertexLines, PreviewMesh& mesh) {
-    textio::TextReader obj;
+    files::TextReader obj;
     if (!obj.open(path)) return false;
     mesh.positions.reserve(3 * vertexLines);
     FaceSample sample(edgeLimit);
@@ -97,7 +97,7 @@ bool ReadPreviewMesh(const char* path, std::size_t edgeLimit, std::size_t vertex
             for (int axis = 0; axis < 3; ++axis) mesh.positions.push_back(ReadCoordinate(p, end));
         } else if (!line.empty() && line[0] == 'f') {
             if (sample.wants(mesh.faces++))
-                creases::VisitFaceEdges(line, static_cast<std::int64_t>(mesh.vertices()),
+                obj::VisitFaceEdges(line, static_cast<std::int64_t>(mesh.vertices()),
                                         [&sample](std::int32_t a, std::int32_t b) { sample.add(a, b); });
         }
     }

@@ -15,7 +15,7 @@ namespace cli {
 
 struct PreviewMesh {
     std::vector<float> positions;      // x, y, z of each vertex line; NaN where unreadable
-    std::vector<creases::Edge> edges;  // distinct mesh edges, all or those of a sample of faces, sorted
+    std::vector<mesh::Edge> edges;  // distinct mesh edges, all or those of a sample of faces, sorted
     std::uint64_t faces = 0;           // face lines
     bool sampled = false;              // edges holds only part of the mesh's edges
     // The box around the positions that can be drawn, by axis; lo > hi

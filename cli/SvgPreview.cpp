@@ -106,12 +106,12 @@ using Segment = std::uint64_t;
 // The edges' segments in one view, each once. An edge seen end-on (or
 // shorter than a picture unit) is a point: kept as a dot for crease edges,
 // dropped for mesh edges, whose neighbours draw it.
-std::vector<Segment> Segments(const Projection& projection, const std::vector<creases::Edge>& edges, bool keepPoints) {
+std::vector<Segment> Segments(const Projection& projection, const std::vector<mesh::Edge>& edges, bool keepPoints) {
     std::vector<Segment> segments;
     segments.reserve(edges.size());
-    for (creases::Edge e : edges) {
+    for (mesh::Edge e : edges) {
         int x1, y1, x2, y2;
-        if (!projection.point(creases::EdgeFirst(e), x1, y1) || !projection.point(creases::EdgeSecond(e), x2, y2))
+        if (!projection.point(mesh::EdgeFirst(e), x1, y1) || !projection.point(mesh::EdgeSecond(e), x2, y2))
             continue;
         if (!keepPoints && x1 == x2 && y1 == y2) continue;
         if (std::make_pair(x2, y2) < std::make_pair(x1, y1)) {
@@ -127,7 +127,7 @@ std::vector<Segment> Segments(const Projection& projection, const std::vector<cr
 
 class SvgWriter {
 public:
-    explicit SvgWriter(textio::FileReplacer& out) : out_(out) {}
+    explicit SvgWriter(files::FileReplacer& out) : out_(out) {}
 
     void text(std::string_view s) { out_.write(s); }
     void number(long long value) {
@@ -160,25 +160,25 @@ public:
     }
 
 private:
-    textio::FileReplacer& out_;
+    files::FileReplacer& out_;
 };
 
 
 }  // namespace
 
-bool WriteSvgPreview(const char* path, const PreviewMesh& mesh, const std::vector<creases::Edge>& written,
-                     const std::vector<creases::Edge>& dropped, std::vector<LegendLine> legend) {
-    textio::FileReplacer out;
+bool WriteSvgPreview(const char* path, const PreviewMesh& mesh, const std::vector<mesh::Edge>& written,
+                     const std::vector<mesh::Edge>& dropped, std::vector<LegendLine> legend) {
+    files::FileReplacer out;
     if (!out.open(path)) return false;
     return WriteSvgPreview(out, mesh, written, dropped, std::move(legend)) && out.commit();
 }
 
-bool WriteSvgPreview(textio::FileReplacer& out, const PreviewMesh& mesh, const std::vector<creases::Edge>& written,
-                     const std::vector<creases::Edge>& dropped, std::vector<LegendLine> legend) {
+bool WriteSvgPreview(files::FileReplacer& out, const PreviewMesh& mesh, const std::vector<mesh::Edge>& written,
+                     const std::vector<mesh::Edge>& dropped, std::vector<LegendLine> legend) {
     std::size_t missing = 0;
-    for (const std::vector<creases::Edge>* edges : {&written, &dropped})
-        for (creases::Edge e : *edges)
-            if (!mesh.has(creases::EdgeFirst(e)) || !mesh.has(creases::EdgeSecond(e))) ++missing;
+    for (const std::vector<mesh::Edge>* edges : {&written, &dropped})
+        for (mesh::Edge e : *edges)
+            if (!mesh.has(mesh::EdgeFirst(e)) || !mesh.has(mesh::EdgeSecond(e))) ++missing;
     if (missing > 0)
         legend.push_back({LegendLine::Key::None, Plural(missing, "crease edge names", "crease edges name") +
                                                      " vertices that the mesh lacks, and cannot be drawn"});

@@ -23,13 +23,13 @@ struct LegendLine {
 // Edges that fall on the same picture points in a view are drawn once there,
 // which bounds the file for meshes of millions of faces. False when the
 // file cannot be written.
-bool WriteSvgPreview(const char* path, const PreviewMesh& mesh, const std::vector<creases::Edge>& written,
-                     const std::vector<creases::Edge>& dropped, std::vector<LegendLine> legend);
+bool WriteSvgPreview(const char* path, const PreviewMesh& mesh, const std::vector<mesh::Edge>& written,
+                     const std::vector<mesh::Edge>& dropped, std::vector<LegendLine> legend);
 
 // The same into a replacement the caller opened and commits, so that the
 // picture is complete before the scene it shows is written. False when
 // writing failed.
-bool WriteSvgPreview(textio::FileReplacer& out, const PreviewMesh& mesh, const std::vector<creases::Edge>& written,
-                     const std::vector<creases::Edge>& dropped, std::vector<LegendLine> legend);
+bool WriteSvgPreview(files::FileReplacer& out, const PreviewMesh& mesh, const std::vector<mesh::Edge>& written,
+                     const std::vector<mesh::Edge>& dropped, std::vector<LegendLine> legend);
 
 }  // namespace cli

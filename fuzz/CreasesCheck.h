@@ -16,8 +16,8 @@ namespace fuzz {
 // whether the mesh is read in two parts and on a second thread, and where it
 // splits (a share of `meshSize`). Far below the sizes the library itself
 // starts at, so that the fuzzer reaches those paths.
-inline creases::CreaseSchedule ScheduleFrom(const std::uint8_t* data, std::size_t size, std::size_t meshSize) {
-    creases::CreaseSchedule schedule = creases::DefaultSchedule();
+inline transfer::CreaseSchedule ScheduleFrom(const std::uint8_t* data, std::size_t size, std::size_t meshSize) {
+    transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
     const unsigned flags = size > 0 ? data[0] : 0;
     const unsigned share = size > 2 ? (unsigned(data[1]) << 8 | data[2]) : 0;
     schedule.copyAheadFrom = flags & 2 ? 0 : UINT64_MAX;
@@ -29,13 +29,13 @@ inline creases::CreaseSchedule ScheduleFrom(const std::uint8_t* data, std::size_
 
 // GetCreases through the transfer with that schedule.
 inline float Transfer(const std::string& objPath, const std::string& scenePath, char groupChar,
-                      const creases::CreaseSchedule& schedule) {
-    creases::CreaseRequest request;
+                      const transfer::CreaseSchedule& schedule) {
+    transfer::CreaseRequest request;
     request.meshPath = objPath;
     request.scenePath = scenePath;
     request.groupChar = groupChar;
     try {
-        return creases::TransferCreases(request, nullptr, schedule);
+        return transfer::TransferCreases(request, nullptr, schedule);
     } catch (...) {
         Check(false, "the transfer threw");
         return 0;

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& edge : plain.edges)
             if (first.count(edge)) numbers.push_back(first[edge]);
         std::sort(numbers.begin(), numbers.end());
-        fuzz::Check(fuzz::Read(scenePath) == platform::Native(maya::Scene(SceneEdges(), Statement(numbers))),
+        fuzz::Check(fuzz::Read(scenePath) == target::Native(maya::Scene(SceneEdges(), Statement(numbers))),
                     "the crease statement differs from the plain reading's");
     }
     const std::string after = fuzz::Read(scenePath);

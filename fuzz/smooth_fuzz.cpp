@@ -12,7 +12,7 @@
 namespace {
 
 std::string PlainRewrite(const std::vector<std::string>& lines) {
-    std::string out = "# Exported from Pellando plugin test version" + std::string(platform::kNewline);
+    std::string out = "# Exported from Pellando plugin test version" + std::string(target::kNewline);
     for (const std::string& line : lines) {
         std::string text = line;
         if (!line.empty() && line[0] == 'v' && (line.size() < 2 || line[1] != ' ')) continue;
@@ -29,7 +29,7 @@ std::string PlainRewrite(const std::vector<std::string>& lines) {
             }
         }
         out += text;
-        out += platform::kNewline;
+        out += target::kNewline;
     }
     return out;
 }

@@ -20,18 +20,18 @@ std::string PlainSwap(const std::string& source, const std::string& target) {
     auto sourceLines = ReferenceLines(source);
     auto targetLines = ReferenceLines(target);
     if (!sourceLines || !targetLines) return "";
-    std::string out = "# written by Quillfer plugin for Orvex" + std::string(platform::kNewline);
+    std::string out = "# written by Quillfer plugin for Orvex" + std::string(target::kNewline);
     std::size_t vertices = 0, targetVertices = 0, kept = 0;
     for (const std::string& line : *sourceLines) {
         if (!IsVertex(line)) continue;
-        out += line + std::string(platform::kNewline);
+        out += line + std::string(target::kNewline);
         ++vertices;
     }
     for (const std::string& line : *targetLines) {
         if (IsVertex(line)) {
             ++targetVertices;
         } else if (line.empty() || line[0] != '#') {
-            out += line + std::string(platform::kNewline);
+            out += line + std::string(target::kNewline);
             ++kept;
         }
     }

@@ -8,7 +8,7 @@
 bool ClearFolder(std::string path) {
     // An empty path would become the root folder once it got its separator.
     if (path.empty()) return false;
-    if (path.back() != kPathSeparator) path += kPathSeparator;
+    if (path.back() != platform::kPathSeparator) path += platform::kPathSeparator;
     DIR* listing = opendir(path.c_str());
     if (!listing) return false;
     std::string entryPath;

@@ -9,7 +9,7 @@
 
 // The separator a folder path is given when it lacks one, and the one
 // ClearFolder tests for: "\" on Windows, "/" elsewhere.
-using textio::kPathSeparator;
+using platform::kPathSeparator;
 
 // Whether a path names a folder, decided from its text alone, without asking
 // the file system: a path whose last part holds a "." (and does not end in

@@ -4,7 +4,7 @@
 
 #include "pellando.h"
 
-namespace results {
+namespace answers {
 
 namespace {
 
@@ -63,4 +63,4 @@ const Meaning* AllMeanings(std::size_t& count) {
     return kMeanings;
 }
 
-}  // namespace results
+}  // namespace answers

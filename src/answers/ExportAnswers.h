@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace results {
+namespace answers {
 
 // The code of the rows that stand for a success that is a number of its own,
 // not a code: any count GetCreases answers, any version Version answers.
@@ -25,4 +25,4 @@ const char* MeaningOf(const char* exportName, float result);
 // Every entry of the table, in export order, for listings and checks.
 const Meaning* AllMeanings(std::size_t& count);
 
-}  // namespace results
+}  // namespace answers

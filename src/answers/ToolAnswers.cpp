@@ -3,7 +3,7 @@
 #include "pellando.h"
 #include "pellando_tools.h"
 
-namespace tools {
+namespace answers {
 
 // The shared codes mean what they mean for the plug-in exports.
 constexpr bool Same(int a, int b) { return a == b; }
@@ -44,4 +44,4 @@ const char* ResultWords(int result) {
     }
 }
 
-}  // namespace tools
+}  // namespace answers

@@ -2,9 +2,9 @@
 // for pellando_error_text().
 #pragma once
 
-namespace tools {
+namespace answers {
 
 // Static text: a count above 0 is a success; an unknown code says so.
 const char* ResultWords(int result);
 
-}  // namespace tools
+}  // namespace answers

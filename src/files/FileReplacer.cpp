@@ -10,7 +10,7 @@
 #include "platform/Interruption.h"
 #include "platform/Platform.h"
 
-namespace textio {
+namespace files {
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string uniqueSuffix() {
     static std::atomic<unsigned> counter{0};
     std::uint64_t x = static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    x ^= ProcessId() << 32;
+    x ^= platform::ProcessId() << 32;
     x += 0x9E3779B97F4A7C15ull * (counter.fetch_add(1, std::memory_order_relaxed) + 1);
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
@@ -40,19 +40,19 @@ std::string uniqueSuffix() {
 // `slot` before it exists; the creation is a step an interrupt waits for, so
 // that a file is never made after the registered ones were removed.
 int createUnique(const std::string& folder, bool deleteOnClose, std::string& name, int& slot) {
-    interruption::CriticalStep step;
+    platform::interruption::CriticalStep step;
     if (step.interrupted()) {
         errno = EINTR;
         return -1;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder;
-        name.append(kTemporaryPrefix).append(uniqueSuffix()).append(".tmp");
-        if (!deleteOnClose) slot = interruption::RegisterTemporary(name.c_str());
-        int fd = CreateExclusive(name, deleteOnClose);
+        name.append(platform::kTemporaryPrefix).append(uniqueSuffix()).append(".tmp");
+        if (!deleteOnClose) slot = platform::interruption::RegisterTemporary(name.c_str());
+        int fd = platform::CreateExclusive(name, deleteOnClose);
         if (fd >= 0) return fd;
         const int error = errno;
-        interruption::ReleaseTemporary(slot);
+        platform::interruption::ReleaseTemporary(slot);
         slot = -1;
         errno = error;
         if (error != EEXIST) return -1;
@@ -65,7 +65,7 @@ bool copyFile(int from, int to, std::uint64_t size) {
     std::unique_ptr<char[]> chunk(new char[kBufferSize]);
     for (std::uint64_t at = 0; at < size;) {
         std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, size - at));
-        if (!ReadAt(from, at, chunk.get(), n) || !WriteAll(to, chunk.get(), n)) return false;
+        if (!platform::ReadAt(from, at, chunk.get(), n) || !platform::WriteAll(to, chunk.get(), n)) return false;
         at += n;
     }
     return true;
@@ -81,15 +81,15 @@ ReplacementProbe FileReplacer::Probe(const char* target, std::uint64_t size) {
         return probe;
     };
     if (!target || !*target) return failure(WriteFailure::Open, ENOENT);
-    const std::string resolved = ResolveLinks(target);
-    FileFacts facts;
-    if (!ExamineTarget(resolved, facts)) return failure(WriteFailure::Open, errno);
-    const std::string folder = FolderOf(resolved);
+    const std::string resolved = platform::ResolveLinks(target);
+    platform::FileFacts facts;
+    if (!platform::ExamineTarget(resolved, facts)) return failure(WriteFailure::Open, errno);
+    const std::string folder = platform::FolderOf(resolved);
     // Room as the disk counts it, in whole blocks.
     const auto blocks = [](std::uint64_t bytes) { return (bytes + 4095) / 4096 * 4096; };
     std::uint64_t free = 0;
-    if (facts.regular && FolderMayBeWritten(folder)) {
-        if (FreeBytes(folder, free) && free < blocks(size)) return failure(WriteFailure::Write, ENOSPC);
+    if (facts.regular && platform::FolderMayBeWritten(folder)) {
+        if (platform::FreeBytes(folder, free) && free < blocks(size)) return failure(WriteFailure::Write, ENOSPC);
         return probe;
     }
     const int error = facts.regular ? errno : 0;
@@ -97,9 +97,9 @@ ReplacementProbe FileReplacer::Probe(const char* target, std::uint64_t size) {
         return failure(WriteFailure::Open, error);
     // Staged, then copied over the target, which only grows by what it lacks.
     probe.inPlace = true;
-    if (!FolderMayBeWritten(StagingFolder())) return failure(WriteFailure::Open, errno);
+    if (!platform::FolderMayBeWritten(platform::StagingFolder())) return failure(WriteFailure::Open, errno);
     std::uint64_t old = 0;
-    if (facts.regular && RegularFileSize(resolved.c_str(), old) && size > old && FreeBytes(resolved, free) &&
+    if (facts.regular && platform::RegularFileSize(resolved.c_str(), old) && size > old && platform::FreeBytes(resolved, free) &&
         free < blocks(size) - blocks(old))
         return failure(WriteFailure::NoRoom, ENOSPC);
     return probe;
@@ -127,14 +127,14 @@ bool FileReplacer::open(const char* target) {
     failed_ = true;  // until everything below succeeds
     if (!target || !*target) return fail(WriteFailure::Open, ENOENT);
     given_ = target;
-    target_ = ResolveLinks(target);
-    if (!ExamineTarget(target_, old_)) return fail(WriteFailure::Open, errno);
+    target_ = platform::ResolveLinks(target);
+    if (!platform::ExamineTarget(target_, old_)) return fail(WriteFailure::Open, errno);
     const bool regular = old_.regular;
 
     // A device or a pipe changes with every use: only files are compared.
-    stamp_ = StampOf(target_);
+    stamp_ = platform::StampOf(target_);
     checkStamp_ = regular;
-    std::string folder = FolderOf(target_);
+    std::string folder = platform::FolderOf(target_);
     if (regular) fd_ = createUnique(folder, false, temp_, slot_);
     if (fd_ < 0) {
         const int error = regular ? errno : 0;
@@ -145,11 +145,11 @@ bool FileReplacer::open(const char* target) {
         if (!mayStage) return fail(error == EINTR ? WriteFailure::Interrupted : WriteFailure::Open, error);
         std::string staging;
         int unused = -1;
-        fd_ = createUnique(StagingFolder(), true, staging, unused);
+        fd_ = createUnique(platform::StagingFolder(), true, staging, unused);
         if (fd_ < 0) return fail(errno == EINTR ? WriteFailure::Interrupted : WriteFailure::Open, errno);
         staged_ = true;
     }
-    if (old_.exists && !temp_.empty()) KeepOwnerAndMode(fd_, old_);
+    if (old_.exists && !temp_.empty()) platform::KeepOwnerAndMode(fd_, old_);
     // Small to start with, as most files a host rewrites are small; the full
     // size once the content outgrows it.
     capacity_ = kFirstBufferSize;
@@ -162,7 +162,7 @@ bool FileReplacer::open(const char* target) {
 
 bool FileReplacer::flushBuffer() {
     if (failed_ || fd_ < 0) return false;
-    if (used_ > 0 && !WriteAll(fd_, buffer_.get(), used_)) fail(WriteFailure::Write, errno);
+    if (used_ > 0 && !platform::WriteAll(fd_, buffer_.get(), used_)) fail(WriteFailure::Write, errno);
     flushed_ += used_;
     used_ = 0;
     if (capacity_ < kBufferSize) {
@@ -177,7 +177,7 @@ void FileReplacer::writeSlow(const char* data, std::size_t size) {
     if (size < kDirectWrite) {
         std::memcpy(buffer_.get(), data, size);
         used_ = size;
-    } else if (WriteAll(fd_, data, size)) {
+    } else if (platform::WriteAll(fd_, data, size)) {
         flushed_ += size;
     } else {
         fail(WriteFailure::Write, errno);
@@ -203,20 +203,20 @@ void FileReplacer::splice(std::uint64_t from, std::uint64_t to, std::uint64_t si
     for (std::uint64_t done = 0; done < tail && newTo != to && !failed_;) {
         std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, tail - done));
         std::uint64_t at = newTo < to ? done : tail - done - n;
-        if (!ReadAt(fd_, to + at, chunk.get(), n) || !WriteAt(fd_, newTo + at, chunk.get(), n))
+        if (!platform::ReadAt(fd_, to + at, chunk.get(), n) || !platform::WriteAt(fd_, newTo + at, chunk.get(), n))
             fail(WriteFailure::Write, errno);
         done += n;
     }
     chunk.reset();
     // The text goes where the old bytes were, written as any other content.
-    if (!failed_ && !SeekTo(fd_, from)) fail(WriteFailure::Write, errno);
+    if (!failed_ && !platform::SeekTo(fd_, from)) fail(WriteFailure::Write, errno);
     if (!failed_) {
         flushed_ = from;
         fill();
         if (flushBuffer() && flushed_ != newTo) fail(WriteFailure::Write, 0);
     }
     flushed_ = newTo + tail;
-    if (!failed_ && !TruncateTo(fd_, flushed_)) fail(WriteFailure::Write, errno);
+    if (!failed_ && !platform::TruncateTo(fd_, flushed_)) fail(WriteFailure::Write, errno);
 }
 
 bool FileReplacer::appendFile(const char* path, const std::function<bool()>& more,
@@ -253,7 +253,7 @@ bool FileReplacer::appendFile(const char* path, const std::function<bool()>& mor
 // replacement is copied over the target at commit(), and only that copy
 // needs to reach the disk.)
 void FileReplacer::startWriteback(std::uint64_t from, std::uint64_t to) {
-    if (fd_ >= 0 && !temp_.empty() && to > from) StartWriteback(fd_, from, to);
+    if (fd_ >= 0 && !temp_.empty() && to > from) platform::StartWriteback(fd_, from, to);
 }
 
 // The fallback: the staged content copied over the target in place. The room
@@ -261,20 +261,20 @@ void FileReplacer::startWriteback(std::uint64_t from, std::uint64_t to) {
 // still whole; then the content goes over the old bytes from the start, and
 // the target is cut to its new size.
 bool FileReplacer::finishStaged() {
-    int out = OpenForOverwrite(target_);
+    int out = platform::OpenForOverwrite(target_);
     if (out < 0) return fail(WriteFailure::Replace, errno);
     std::uint64_t oldSize = 0;
-    const bool regular = RegularFileSize(out, oldSize);
-    if (regular && flushed_ > oldSize && !SecureRoom(out, oldSize, flushed_)) {
+    const bool regular = platform::RegularFileSize(out, oldSize);
+    if (regular && flushed_ > oldSize && !platform::SecureRoom(out, oldSize, flushed_)) {
         const int error = errno;
-        TruncateTo(out, oldSize);  // what was added for the room, if anything
-        CloseFile(out);
+        platform::TruncateTo(out, oldSize);  // what was added for the room, if anything
+        platform::CloseFile(out);
         return fail(WriteFailure::NoRoom, error);
     }
-    bool ok = copyFile(fd_, out, flushed_) && (!regular || flushed_ >= oldSize || TruncateTo(out, flushed_)) &&
-              SyncToDisk(out);
+    bool ok = copyFile(fd_, out, flushed_) && (!regular || flushed_ >= oldSize || platform::TruncateTo(out, flushed_)) &&
+              platform::SyncToDisk(out);
     const int error = errno;
-    ok = CloseFile(out) && ok;
+    ok = platform::CloseFile(out) && ok;
     return ok || fail(WriteFailure::Replace, error);
 }
 
@@ -284,7 +284,7 @@ bool FileReplacer::finishStaged() {
 // loses nothing.)
 bool FileReplacer::targetUnchanged() const {
     if (!checkStamp_) return true;
-    FileStamp now = StampOf(target_);
+    platform::FileStamp now = platform::StampOf(target_);
     return !now.exists || (stamp_.exists && now.size == stamp_.size && now.modified == stamp_.modified &&
                            now.identity == stamp_.identity);
 }
@@ -301,7 +301,7 @@ bool FileReplacer::targetHoldsContent() {
     bool same = true;
     for (std::uint64_t at = 0; same && at < flushed_;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, flushed_ - at));
-        same = std::fread(theirs.get(), 1, n, target) == n && ReadAt(fd_, at, ours.get(), n) &&
+        same = std::fread(theirs.get(), 1, n, target) == n && platform::ReadAt(fd_, at, ours.get(), n) &&
                std::memcmp(theirs.get(), ours.get(), n) == 0;
         at += n;
     }
@@ -318,25 +318,25 @@ bool FileReplacer::commit() {
         unchanged_ = true;
         return true;
     }
-    interruption::CriticalStep step;
+    platform::interruption::CriticalStep step;
     bool ok = !step.interrupted() || fail(WriteFailure::Interrupted, 0);
     ok = ok && !failed_;
     ok = ok && (targetUnchanged() || fail(WriteFailure::Changed, 0));
     if (temp_.empty()) {
         ok = ok && finishStaged();
-        if (ok) interruption::MarkWritten(given_.c_str());
+        if (ok) platform::interruption::MarkWritten(given_.c_str());
         abandon();
         return ok;
     }
-    if (ok && !SyncToDisk(fd_)) fail(WriteFailure::Write, errno);
+    if (ok && !platform::SyncToDisk(fd_)) fail(WriteFailure::Write, errno);
     ok = !failed_;
-    if (!CloseFile(fd_) && ok) ok = fail(WriteFailure::Write, errno);
+    if (!platform::CloseFile(fd_) && ok) ok = fail(WriteFailure::Write, errno);
     fd_ = -1;
-    if (ok && !RenameOver(temp_, target_, old_)) ok = fail(WriteFailure::Replace, errno);
-    if (ok) SyncFolder(FolderOf(target_));  // the rename itself made durable
-    if (ok) interruption::MarkWritten(given_.c_str());
-    if (!ok) RemoveFile(temp_.c_str());
-    interruption::ReleaseTemporary(slot_);
+    if (ok && !platform::RenameOver(temp_, target_, old_)) ok = fail(WriteFailure::Replace, errno);
+    if (ok) platform::SyncFolder(platform::FolderOf(target_));  // the rename itself made durable
+    if (ok) platform::interruption::MarkWritten(given_.c_str());
+    if (!ok) platform::RemoveFile(temp_.c_str());
+    platform::interruption::ReleaseTemporary(slot_);
     slot_ = -1;
     temp_.clear();
     failed_ = !ok;
@@ -344,17 +344,17 @@ bool FileReplacer::commit() {
 }
 
 void FileReplacer::abandon() {
-    if (fd_ >= 0) CloseFile(fd_);
+    if (fd_ >= 0) platform::CloseFile(fd_);
     fd_ = -1;
     // Removed before its registration goes: an interrupt in between finds
     // the name and removes nothing more.
-    if (!temp_.empty()) RemoveFile(temp_.c_str());
-    interruption::ReleaseTemporary(slot_);
+    if (!temp_.empty()) platform::RemoveFile(temp_.c_str());
+    platform::interruption::ReleaseTemporary(slot_);
     slot_ = -1;
     temp_.clear();
     used_ = 0;
     flushed_ = 0;
-    old_ = FileFacts();
+    old_ = platform::FileFacts();
 }
 
-}  // namespace textio
+}  // namespace files

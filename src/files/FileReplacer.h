@@ -27,7 +27,7 @@
 // - When the new content is the target's content byte for byte, commit()
 //   leaves the target alone (its modification time stays) and drops the
 //   temporary file: unchanged() says so.
-// - The temporary file's name is registered with textio::interruption, and
+// - The temporary file's name is registered with platform::interruption, and
 //   creating it and committing are steps an interrupt waits for (see
 //   Interruption.h).
 #pragma once
@@ -42,7 +42,7 @@
 
 #include "platform/Platform.h"
 
-namespace textio {
+namespace files {
 
 // Why a replacement failed (the first reason found).
 enum class WriteFailure {
@@ -93,7 +93,7 @@ public:
         }
     }
     void write(std::string_view text) { write(text.data(), text.size()); }
-    void newline() { write(kNewline); }  // the platform's line end
+    void newline() { write(platform::kNewline); }  // the platform's line end
     void line(std::string_view text) {
         write(text);
         newline();
@@ -163,8 +163,8 @@ private:
     bool unchanged_ = false;
     WriteFailure failure_ = WriteFailure::None;
     int error_ = 0;
-    FileFacts old_;    // what the replacement keeps of the target
-    FileStamp stamp_;  // the target as open() found it
+    platform::FileFacts old_;    // what the replacement keeps of the target
+    platform::FileStamp stamp_;  // the target as open() found it
     bool checkStamp_ = false;
     std::unique_ptr<char[]> buffer_;  // not zeroed: only written bytes are used
     std::size_t capacity_ = 0;
@@ -172,4 +172,4 @@ private:
     std::uint64_t flushed_ = 0;
 };
 
-}  // namespace textio
+}  // namespace files

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-namespace textio {
+namespace files {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::uint64_t LineIndex::lineAt(std::uint64_t p, const Reread& reread) const {
     return chunk.linesBefore + CountLineEnds(bytes.get(), bytes.get() + between) + 1;
 }
 
-}  // namespace textio
+}  // namespace files

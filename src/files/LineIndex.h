@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace textio {
+namespace files {
 
 class LineIndex {
 public:
@@ -35,4 +35,4 @@ private:
     std::uint64_t lines_ = 0;
 };
 
-}  // namespace textio
+}  // namespace files

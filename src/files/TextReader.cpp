@@ -8,7 +8,7 @@
 #include "text/FindByte.h"
 #include "platform/Platform.h"
 
-namespace textio {
+namespace files {
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr char kCtrlZ = 0x1A;
 // and a chunk-sized buffer would be mostly untouched memory.
 std::size_t firstBufferSize(std::FILE* file) {
     std::uint64_t size = 0;
-    if (!RegularFileSize(file, size) || size >= kChunkSize) return kChunkSize;
+    if (!platform::RegularFileSize(file, size) || size >= kChunkSize) return kChunkSize;
     return static_cast<std::size_t>(size) + 4096;
 }
 
@@ -54,7 +54,7 @@ bool TextReader::open(const char* path, std::uint64_t from, std::uint64_t to) {
     // The reader keeps its own large buffer; a second one inside stdio would
     // only add a copy.
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    const bool placed = from == 0 || SeekTo(file_, from);
+    const bool placed = from == 0 || platform::SeekTo(file_, from);
     if (!placed || to < from) {
         error_ = errno != 0 ? errno : EINVAL;
         close();
@@ -121,9 +121,9 @@ bool TextReader::fill() {
         atEnd_ = true;
     }
     if (left_ == 0) atEnd_ = true;
-    if (kWindowsTextRules) {
+    if (platform::kWindowsTextRules) {
         const char* chunk = buffer_.get() + start;
-        const char* z = FindByte(chunk, chunk + got, kCtrlZ);
+        const char* z = text::FindByte(chunk, chunk + got, kCtrlZ);
         if (z != chunk + got) endAtCtrlZ(static_cast<std::size_t>(z - buffer_.get()));
     }
     return true;
@@ -156,11 +156,11 @@ bool TextReader::next(std::string_view& line) {
         if (failed_) return false;
         const char* base = buffer_.get();
         std::size_t from = begin_ + scanned_;
-        const char* lf = FindByte(base + from, base + end_, '\n');
+        const char* lf = text::FindByte(base + from, base + end_, '\n');
         if (lf != base + end_) {
             std::size_t stop = static_cast<std::size_t>(lf - base);
             std::size_t length = stop - begin_;
-            if (kWindowsTextRules && length > 0 && base[stop - 1] == '\r') --length;
+            if (platform::kWindowsTextRules && length > 0 && base[stop - 1] == '\r') --length;
             line = std::string_view(base + begin_, length);
             begin_ = stop + 1;
             scanned_ = 0;
@@ -178,4 +178,4 @@ bool TextReader::next(std::string_view& line) {
     }
 }
 
-}  // namespace textio
+}  // namespace files

@@ -18,7 +18,7 @@
 
 #include "platform/Platform.h"  // kWindowsTextRules: whether the rules above are Windows's
 
-namespace textio {
+namespace files {
 
 class TextReader {
 public:
@@ -81,4 +81,4 @@ private:
     int error_ = 0;
 };
 
-}  // namespace textio
+}  // namespace files

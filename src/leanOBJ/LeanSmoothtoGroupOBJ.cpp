@@ -20,7 +20,7 @@ constexpr std::size_t kSmoothTextLimit = 256;
 // The blank, tab or CR that ends a vertex reference's "/2/3", or `end`.
 // Every byte above 0x20 is passed a machine word at a time: the bytes of a
 // face line's references are most of what this rewrite looks at.
-const char* ReferenceEnd(const char* p, const char* end) {
+const char* CutReferenceEnd(const char* p, const char* end) {
     using Word = std::uintptr_t;
     constexpr Word kEach = static_cast<Word>(~Word(0)) / 0xFF, kHigh = kEach * 0x80;
     for (;;) {
@@ -30,7 +30,7 @@ const char* ReferenceEnd(const char* p, const char* end) {
             // The high bit of each byte below 0x21 (the lowest one is exact).
             const Word low = (word - kEach * 0x21) & ~word & kHigh;
             if (low) {
-                p = textio::FindFirstMarked(p, low);
+                p = text::FindFirstMarked(p, low);
                 break;
             }
         }
@@ -44,11 +44,11 @@ const char* ReferenceEnd(const char* p, const char* end) {
 // "/" goes with what follows it up to the next blank, tab or CR ("1/2/3" and
 // "1//3" become "1"), as the lists they point into are dropped. Answers
 // whether anything was cut.
-bool WriteWithoutReferences(std::string_view line, textio::FileReplacer& out) {
+bool WriteWithoutReferences(std::string_view line, files::FileReplacer& out) {
     const char* p = line.data();
     const char* const end = p + line.size();
     bool cut = false;
-    for (const char* slash; (slash = textio::FindByte(p, end, '/')) != end; p = ReferenceEnd(slash, end)) {
+    for (const char* slash; (slash = text::FindByte(p, end, '/')) != end; p = CutReferenceEnd(slash, end)) {
         out.write(p, static_cast<std::size_t>(slash - p));
         cut = true;
     }
@@ -57,7 +57,7 @@ bool WriteWithoutReferences(std::string_view line, textio::FileReplacer& out) {
     return cut;
 }
 
-void RewriteLine(std::string_view line, textio::FileReplacer& out, rewrites::SmoothCounts& counts) {
+void RewriteLine(std::string_view line, files::FileReplacer& out, leanOBJ::SmoothCounts& counts) {
     if (!line.empty()) {
         switch (line[0]) {
         case 'v':
@@ -98,7 +98,7 @@ void RewriteLine(std::string_view line, textio::FileReplacer& out, rewrites::Smo
     out.line(line);
 }
 
-float CannotRead(const textio::TextReader& input, rewrites::SmoothCounts& counts) {
+float CannotRead(const files::TextReader& input, leanOBJ::SmoothCounts& counts) {
     counts.errors.readFailed = true;
     counts.errors.readError = input.error();
     return PELLANDO_FAILED;
@@ -107,15 +107,15 @@ float CannotRead(const textio::TextReader& input, rewrites::SmoothCounts& counts
 }  // namespace
 
 float LeanSmoothtoGroupOBJ(const char* inputPath, const char* outputPath) {
-    return rewrites::SmoothToGroups(inputPath, outputPath, nullptr);
+    return leanOBJ::SmoothToGroups(inputPath, outputPath, nullptr);
 }
 
-float rewrites::SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts* counts) {
+float leanOBJ::SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts* counts) {
     SmoothCounts uncounted;
     SmoothCounts& seen = counts ? *counts : uncounted;
-    textio::TextReader input;
+    files::TextReader input;
     if (!input.open(inputPath)) return CannotRead(input, seen);
-    textio::FileReplacer output;
+    files::FileReplacer output;
     output.open(outputPath);
     seen.errors.inPlace = output.inPlace();
     output.line(kHeader);

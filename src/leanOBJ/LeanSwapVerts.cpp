@@ -22,19 +22,19 @@ bool isVertex(std::string_view line) { return line.size() >= 2 && line[0] == 'v'
 // the target was never changed. Memory stays at the readers' and the
 // writer's buffers, whatever the size of the files.
 bool LeanSwapVerts(const char* sourcePath, const char* targetPath) {
-    return rewrites::SwapVertexLines(sourcePath, targetPath, nullptr);
+    return leanOBJ::SwapVertexLines(sourcePath, targetPath, nullptr);
 }
 
-bool rewrites::SwapVertexLines(const char* sourcePath, const char* targetPath, SwapCounts* counts) {
+bool leanOBJ::SwapVertexLines(const char* sourcePath, const char* targetPath, SwapCounts* counts) {
     SwapCounts uncounted;
     SwapCounts& seen = counts ? *counts : uncounted;
     std::uint64_t& sourceVertices = seen.sourceVertices;
-    textio::TextReader source;
-    textio::FileReplacer output;
+    files::TextReader source;
+    files::FileReplacer output;
     // What failed, for a caller that says why.
-    auto failed = [&](const textio::TextReader* reader, rewrites::FileErrors* errors) {
+    auto failed = [&](const files::TextReader* reader, leanOBJ::FileErrors* errors) {
         if (reader) {
-            rewrites::FileErrors& read = reader == &source ? seen.source : seen.target;
+            leanOBJ::FileErrors& read = reader == &source ? seen.source : seen.target;
             read.readFailed = true;
             read.readError = reader->error();
         }
@@ -62,7 +62,7 @@ bool rewrites::SwapVertexLines(const char* sourcePath, const char* targetPath, S
     if (sourceVertices == 0) return false;
     source.close();
 
-    textio::TextReader target;
+    files::TextReader target;
     if (!target.open(targetPath)) return failed(&target, nullptr);
     std::uint64_t &targetVertices = seen.targetVertices, &kept = seen.linesKept;
     while (output.good() && target.next(line)) {

@@ -8,14 +8,14 @@
 
 #include "files/FileReplacer.h"
 
-namespace rewrites {
+namespace leanOBJ {
 
 // Why a rewrite failed, for words: how reading a file failed, or how its
 // replacement failed.
 struct FileErrors {
     bool readFailed = false;  // the file cannot be opened or read
     int readError = 0;        // and the errno of that (0: it would be cut short by a 0x1A byte)
-    textio::WriteFailure writeFailure = textio::WriteFailure::None;
+    files::WriteFailure writeFailure = files::WriteFailure::None;
     int writeError = 0;       // errno of that failure, where it has one
     bool inPlace = false;     // the file is (or would have been) copied over in place (see FileReplacer)
     bool unchanged = false;   // the file held the new content already: it was left alone
@@ -52,4 +52,4 @@ struct SwapCounts {
 // swap that fails tell how far it got.
 bool SwapVertexLines(const char* sourcePath, const char* targetPath, SwapCounts* counts);
 
-}  // namespace rewrites
+}  // namespace leanOBJ

@@ -1,6 +1,6 @@
 // The OBJ workers behind the mesh-file exports. Each reads its inputs as text
-// (see textio::TextReader) and replaces its output only when the whole new
-// content is written (see textio::FileReplacer).
+// (see files::TextReader) and replaces its output only when the whole new
+// content is written (see files::FileReplacer).
 #pragma once
 
 // Turns smoothing groups into groups: header line first, then every input

@@ -14,7 +14,7 @@
 
 #include "text/Integers.h"
 
-namespace creases {
+namespace maya {
 
 class CreasePairs {
 public:
@@ -26,9 +26,9 @@ public:
         if (at == std::string_view::npos) return;
         const char* p = line.data() + at + kCountAfter.size();
         const char* end = line.data() + line.size();
-        while (p != end && IsSpace(*p)) ++p;
+        while (p != end && text::IsSpace(*p)) ++p;
         std::int32_t count;
-        if (!ReadInt(p, end, count)) return;
+        if (!text::ReadInt(p, end, count)) return;
         read(p, end);
     }
     void readLine(std::string_view line) { read(line.data(), line.data() + line.size()); }
@@ -53,7 +53,7 @@ public:
 private:
     void read(const char* p, const char* end) {
         while (!ended_) {
-            while (p != end && IsSpace(*p)) ++p;
+            while (p != end && text::IsSpace(*p)) ++p;
             if (p == end) return;
             if (*p == ';') {
                 ended_ = true;
@@ -61,7 +61,7 @@ private:
             }
             if (!haveIndex_) {
                 std::int32_t index;
-                if (!ReadInt(p, end, index)) {
+                if (!text::ReadInt(p, end, index)) {
                     ended_ = true;  // not a pair: nothing more is read
                     return;
                 }
@@ -70,7 +70,7 @@ private:
                 continue;
             }
             const char* start = p;
-            while (p != end && (IsDigit(*p) || *p == '+' || *p == '-' || *p == '.' || *p == 'e' || *p == 'E')) ++p;
+            while (p != end && (text::IsDigit(*p) || *p == '+' || *p == '-' || *p == '.' || *p == 'e' || *p == 'E')) ++p;
             if (p == start) {
                 ended_ = true;
                 return;
@@ -111,4 +111,4 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace creases
+}  // namespace maya

@@ -16,12 +16,10 @@
 
 #include "maya/EdgeNumbers.h"
 
-namespace creases {
-
 namespace maya {
+
 constexpr std::string_view kStatementHead = "  setAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge ";
 constexpr std::string_view kDefaultCreaseValue = "1000";
-}  // namespace maya
 
 // Pairs kept from the statement replaced: edge number and value text,
 // ascending by edge number, each number once.
@@ -88,4 +86,4 @@ inline std::uint64_t CreaseStatementSize(const AscendingNumbers& numbers, std::s
     return counter.bytes;
 }
 
-}  // namespace creases
+}  // namespace maya

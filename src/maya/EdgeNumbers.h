@@ -11,7 +11,7 @@
 #include "mesh/EdgeSet.h"
 #include "text/Integers.h"
 
-namespace creases {
+namespace maya {
 
 // Edge numbers in ascending order, each as its distance from the one before
 // in seven-bit groups: mostly a byte or two a number, where a crease edge of
@@ -62,7 +62,7 @@ enum class BlockState { Continues, EndedAtSemicolon, EndedAtText };
 // come in ascending order too.
 class EdgeNumbers {
 public:
-    explicit EdgeNumbers(const EdgeSet& creases)
+    explicit EdgeNumbers(const mesh::EdgeSet& creases)
         : creases_(creases), listed_((creases.slotCount() + 63) / 64, 0), slotsKept_(creases.slotCount() / 256 + 16) {
         // About 16 bits an edge, as a power of two of at least 2^16.
         std::size_t bits = std::size_t(1) << 16;
@@ -72,7 +72,7 @@ public:
             --filterShift_;
         }
         filter_.assign(bits / 64, 0);
-        creases.forEach([this](Edge e) {
+        creases.forEach([this](mesh::Edge e) {
             std::size_t bit = filterBit(e);
             filter_[bit / 64] |= std::uint64_t(1) << (bit % 64);
         });
@@ -107,11 +107,11 @@ public:
             if (pending == 0) {
                 const char* q = p;
                 if (q != end && *q == ' ') ++q;
-                if (ReadShortInt(q, end, first) && end - q >= 4 && q[0] == ' ' &&
-                    (++q, ReadShortInt(q, end, second)) && end - q >= 3 && q[0] == ' ' && IsDigit(q[1]) &&
-                    !IsDigit(q[2])) {
+                if (text::ReadShortInt(q, end, first) && end - q >= 4 && q[0] == ' ' &&
+                    (++q, text::ReadShortInt(q, end, second)) && end - q >= 3 && q[0] == ' ' && text::IsDigit(q[1]) &&
+                    !text::IsDigit(q[2])) {
                     p = q + 2;
-                    const Edge e = MakeEdge(first, second);
+                    const mesh::Edge e = mesh::MakeEdge(first, second);
                     const std::size_t bit = filterBit(e);
                     if (filter_[bit / 64] >> (bit % 64) & 1) found(e);
                     ++next_;
@@ -121,8 +121,8 @@ public:
             // Anything else a number at a time.
             if (p != end && *p == ' ') ++p;
             std::int32_t value;
-            if (!ReadShortInt(p, end, value)) {
-                while (p != end && IsSpace(*p)) ++p;
+            if (!text::ReadShortInt(p, end, value)) {
+                while (p != end && text::IsSpace(*p)) ++p;
                 if (p == end) {
                     state = BlockState::Continues;
                     break;
@@ -131,7 +131,7 @@ public:
                     state = BlockState::EndedAtSemicolon;
                     break;
                 }
-                if (!ReadInt(p, end, value)) {
+                if (!text::ReadInt(p, end, value)) {
                     state = BlockState::EndedAtText;
                     break;
                 }
@@ -144,7 +144,7 @@ public:
                 pending = 2;
             } else {
                 pending = 0;
-                const Edge e = MakeEdge(first, second);
+                const mesh::Edge e = mesh::MakeEdge(first, second);
                 const std::size_t bit = filterBit(e);
                 if (filter_[bit / 64] >> (bit % 64) & 1) found(e);
                 ++next_;
@@ -161,19 +161,19 @@ public:
 
     // Edges numbered since the last restart.
     std::int64_t count() const { return next_; }
-    bool listed(Edge e) const {
+    bool listed(mesh::Edge e) const {
         std::size_t slot = creases_.find(e);
-        return slot != EdgeSet::npos && (listed_[slot / 64] >> (slot % 64) & 1);
+        return slot != mesh::EdgeSet::npos && (listed_[slot / 64] >> (slot % 64) & 1);
     }
 
 private:
-    std::size_t filterBit(Edge e) const {
+    std::size_t filterBit(mesh::Edge e) const {
         return static_cast<std::size_t>((e * 0xD6E8FEB86659FD93ull) >> filterShift_);
     }
 
-    void found(Edge e) {
+    void found(mesh::Edge e) {
         const std::size_t slot = creases_.find(e);
-        if (slot == EdgeSet::npos || (listed_[slot / 64] >> (slot % 64) & 1)) return;
+        if (slot == mesh::EdgeSet::npos || (listed_[slot / 64] >> (slot % 64) & 1)) return;
         listed_[slot / 64] |= std::uint64_t(1) << (slot % 64);
         numbers_.push(next_);
         // The slots to clear at the next restart, while they are few; beyond
@@ -181,7 +181,7 @@ private:
         if (found_.size() < slotsKept_) found_.push_back(slot);
     }
 
-    const EdgeSet& creases_;
+    const mesh::EdgeSet& creases_;
     // A bit for every crease edge's hash: most scene edges are no crease edge,
     // and these bits stay in the cache where the set itself does not.
     std::vector<std::uint64_t> filter_;
@@ -195,4 +195,4 @@ private:
     int pending_ = 0;                   // numbers of the current triple read so far
 };
 
-}  // namespace creases
+}  // namespace maya

@@ -10,8 +10,6 @@
 #include "text/Integers.h"
 #include "text/FindByte.h"
 
-namespace creases {
-
 namespace maya {
 
 constexpr std::string_view kEdgeCountFirst = "setAttr -s";  // with ".ed": an edge-count line
@@ -32,8 +30,8 @@ inline bool Contains(std::string_view line, std::string_view text) { return line
 // a scene, which are passed over with two byte searches. `t` and `bracket`
 // keep the searches' last answers between calls (null at first).
 inline const char* NextMarkedLine(const char* p, const char* end, const char*& t, const char*& bracket) {
-    if (!t || t < p) t = textio::FindByte(p, end, 't');
-    if (!bracket || bracket < p) bracket = textio::FindByte(p, end, '[');
+    if (!t || t < p) t = text::FindByte(p, end, 't');
+    if (!bracket || bracket < p) bracket = text::FindByte(p, end, '[');
     const char* mark = t < bracket ? t : bracket;
     if (mark == end) return end;
     while (mark != p && mark[-1] != '\n') --mark;
@@ -99,7 +97,7 @@ inline std::int64_t AttributeCount(std::string_view line, std::string_view attri
     const char* p = line.data() + flag + 3;
     while (*p == ' ') ++p;
     std::int32_t count;
-    return ReadInt(p, line.data() + at, count) && count >= 0 ? count : -1;
+    return text::ReadInt(p, line.data() + at, count) && count >= 0 ? count : -1;
 }
 
 inline std::int64_t VertexCount(std::string_view line) { return AttributeCount(line, ".vt"); }
@@ -116,11 +114,9 @@ inline std::int64_t AnnouncedCount(std::string_view line) {
     if (at == std::string_view::npos) return -1;
     const char* p = line.data() + at + kCountAfter.size();
     const char* end = line.data() + line.size();
-    while (p != end && IsSpace(*p)) ++p;
+    while (p != end && text::IsSpace(*p)) ++p;
     std::int32_t count;
-    return ReadInt(p, end, count) && count >= 0 ? count : -1;
+    return text::ReadInt(p, end, count) && count >= 0 ? count : -1;
 }
 
 }  // namespace maya
-
-}  // namespace creases

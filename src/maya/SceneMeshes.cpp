@@ -9,7 +9,7 @@
 #include "platform/Platform.h"
 #include "files/TextReader.h"
 
-namespace creases {
+namespace maya {
 
 namespace {
 
@@ -22,9 +22,9 @@ std::string_view LastPart(std::string_view path) {
 
 float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes) {
     meshes.clear();
-    textio::TextReader scene;
+    files::TextReader scene;
     if (!scene.open(scenePath)) return PELLANDO_FAILED;
-    const EdgeSet none;
+    const mesh::EdgeSet none;
     SceneScan scan(none, -1, true);
     std::vector<std::uint64_t> starts;
     scan.watchNodes([&](const SceneNode& node) {
@@ -46,10 +46,10 @@ float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes) {
         meshes.push_back(mesh);
         starts.push_back(node.start);
     });
-    textio::LineIndex lines;
+    files::LineIndex lines;
     std::uint64_t at = 0;
     std::string_view run;
-    if (textio::kWindowsTextRules) {
+    if (platform::kWindowsTextRules) {
         // Line ends change on the way: every line is looked at, and counted.
         std::string_view line;
         while (scene.next(line)) {
@@ -69,13 +69,13 @@ float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes) {
     const auto reread = [scenePath](std::uint64_t from, std::size_t size, char* into) {
         std::FILE* file = std::fopen(scenePath, "rb");
         if (!file) return false;
-        const bool read = textio::SeekTo(file, from) && std::fread(into, 1, size, file) == size;
+        const bool read = platform::SeekTo(file, from) && std::fread(into, 1, size, file) == size;
         std::fclose(file);
         return read;
     };
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         // Under the Windows rules a node's place is its line's number less one.
-        meshes[i].line = textio::kWindowsTextRules ? starts[i] + 1 : lines.lineAt(starts[i], reread);
+        meshes[i].line = platform::kWindowsTextRules ? starts[i] + 1 : lines.lineAt(starts[i], reread);
         meshes[i].addressed = meshes[i].node == addressed;
     }
     return PELLANDO_OK;
@@ -126,4 +126,4 @@ MeshMatch FindSceneMesh(const std::vector<SceneMesh>& meshes, const std::string&
     return match;
 }
 
-}  // namespace creases
+}  // namespace maya

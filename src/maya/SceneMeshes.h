@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace creases {
+namespace maya {
 
 struct SceneMesh {
     std::uint64_t node = 0;       // its number, for CreaseRequest::meshNode
@@ -40,4 +40,4 @@ struct MeshMatch {
 // leading "|" is ignored.
 MeshMatch FindSceneMesh(const std::vector<SceneMesh>& meshes, const std::string& name);
 
-}  // namespace creases
+}  // namespace maya

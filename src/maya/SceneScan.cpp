@@ -5,9 +5,7 @@
 #include "maya/Lines.h"
 #include "text/FindByte.h"
 
-namespace creases {
-
-using namespace maya;
+namespace maya {
 
 void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t end) {
     ++lines_;
@@ -24,7 +22,7 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
     if (inBlock_) {
         const char* p = line.data();
         const char* lineEnd = p + line.size();
-        while (p != lineEnd && IsSpace(*p)) ++p;
+        while (p != lineEnd && text::IsSpace(*p)) ++p;
         const char* text = p;
         BlockState state = numbers_.read(p, lineEnd);
         if (state != BlockState::EndedAtText || p != text) {
@@ -139,7 +137,7 @@ void SceneScan::addLines(std::string_view run, std::uint64_t at) {
             p = NextMarkedLine(p, end, t, bracket);
             if (p == end) return;
         }
-        const char* lf = textio::FindByte(p, end, '\n');
+        const char* lf = text::FindByte(p, end, '\n');
         const std::uint64_t start = at + static_cast<std::uint64_t>(p - run.data());
         // A last line without LF gets one in the output, as every line does.
         add(std::string_view(p, static_cast<std::size_t>(lf - p)), start,
@@ -172,4 +170,4 @@ StatementPlace SceneScan::place() const {
     return place;
 }
 
-}  // namespace creases
+}  // namespace maya

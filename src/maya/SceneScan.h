@@ -50,7 +50,7 @@
 #include "maya/CreasePairs.h"
 #include "maya/EdgeNumbers.h"
 
-namespace creases {
+namespace maya {
 
 // Places are positions in the stream of lines a scan is given; line numbers
 // count from 1 and are known where every line went through addLine().
@@ -91,7 +91,7 @@ class SceneScan {
 public:
     // `targetNode` -1 addresses the node the edge-count lines say (see
     // above). With `readStatements`, crease statements' pairs are read too.
-    explicit SceneScan(const EdgeSet& creases, std::int64_t targetNode = -1, bool readStatements = false)
+    explicit SceneScan(const mesh::EdgeSet& creases, std::int64_t targetNode = -1, bool readStatements = false)
         : numbers_(creases),
           target_(targetNode),
           readStatements_(readStatements),
@@ -121,7 +121,7 @@ public:
     // Edges numbered in that edge list.
     std::int64_t edgeCount() const { return numbers_.count(); }
     // Whether a crease edge is in it.
-    bool listed(Edge e) const { return numbers_.listed(e); }
+    bool listed(mesh::Edge e) const { return numbers_.listed(e); }
     // The addressed node; an empty one (no statement, ordinal -1 aside)
     // when the targeted node was never reached.
     const SceneNode& addressed() const { return wholeFile_ ? file_ : inAddressed_ ? current_ : addressed_; }
@@ -152,4 +152,4 @@ private:
     std::function<void(const SceneNode&)> ended_;
 };
 
-}  // namespace creases
+}  // namespace maya

@@ -1,6 +1,6 @@
 #include "mesh/EdgeSet.h"
 
-namespace creases {
+namespace mesh {
 
 namespace {
 constexpr std::size_t kFirstSize = 16;
@@ -62,4 +62,4 @@ void EdgeSet::eraseAt(std::size_t hole) {
     --count_;
 }
 
-}  // namespace creases
+}  // namespace mesh

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace creases {
+namespace mesh {
 
 using Edge = std::uint64_t;
 
@@ -94,4 +94,4 @@ private:
     std::size_t limit_ = 0;  // edges held before the table grows
 };
 
-}  // namespace creases
+}  // namespace mesh

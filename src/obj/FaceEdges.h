@@ -10,7 +10,7 @@
 #include "text/Integers.h"
 #include "text/FindByte.h"
 
-namespace creases {
+namespace obj {
 
 // Calls edge(a, b) for every edge of the face line that starts at `line`
 // ("f 1 2 3", "f 1/1/1 2/2/2 3/3/3") and ends at the first LF or at `end`,
@@ -45,7 +45,7 @@ inline const char* ReferenceEnd(const char* p, const char* end) {
         std::memcpy(&word, p, sizeof word);
         const Word blank = word ^ (kEach * ' '), lf = word ^ (kEach * '\n');
         const Word stop = ((blank - kEach) & ~blank & kHigh) | ((lf - kEach) & ~lf & kHigh);
-        if (stop) return p + FirstByte(stop);
+        if (stop) return p + text::FirstByte(stop);
     }
     while (p != end && *p != ' ' && *p != '\n') ++p;
     return p;
@@ -65,13 +65,13 @@ const char* VisitFaceEdges(const char* line, const char* end, std::int64_t verte
         // Mostly one blank and a short number; anything else the long way.
         if (p != end && *p == ' ') ++p;
         std::int32_t number;
-        if (!ReadShortInt(p, end, number)) {
+        if (!text::ReadShortInt(p, end, number)) {
             while (p != end && IsSpaceInLine(*p)) ++p;
             if (p != end && *p == '/') {
                 p = ReferenceEnd(p, end);
                 continue;
             }
-            if (!ReadInt(p, end, number)) break;
+            if (!text::ReadInt(p, end, number)) break;
         }
         if (number < 0 && vertexLines < 0) return nullptr;
         std::int32_t index = number < 0 ? static_cast<std::int32_t>(base + number) : number - 1;
@@ -87,7 +87,7 @@ const char* VisitFaceEdges(const char* line, const char* end, std::int64_t verte
     }
     if (any) edge(previous, first);
     if (p == end || *p == '\n') return p;
-    return textio::FindByte(p, end, '\n');
+    return text::FindByte(p, end, '\n');
 }
 
 // The same for a line without its line end.
@@ -96,4 +96,4 @@ void VisitFaceEdges(std::string_view line, std::int64_t vertexLines, EdgeVisitor
     VisitFaceEdges(line.data(), line.data() + line.size(), vertexLines, edge);
 }
 
-}  // namespace creases
+}  // namespace obj

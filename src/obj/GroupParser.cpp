@@ -8,25 +8,25 @@
 #include "platform/Platform.h"
 #include "files/TextReader.h"
 
-namespace creases {
+namespace obj {
 
-ObjGroupParser::ObjGroupParser(char groupChar, bool first) : groupChar_(groupChar), first_(first), edges_(1) {
+GroupParser::GroupParser(char groupChar, bool first) : groupChar_(groupChar), first_(first), edges_(1) {
     if (!first_) texts_.emplace_back();
 }
 
-ObjGroupParser::End ObjGroupParser::parse(std::string_view lines) {
+GroupParser::End GroupParser::parse(std::string_view lines) {
     // Most lines are vertex data, passed over with one search for their end;
     // a face line is read up to its end.
     const char* p = lines.data();
     const char* const end = p + lines.size();
     while (p != end) {
         const char* lf;
-        if (*p == '\n' || (textio::kWindowsTextRules && *p == '\r' && p + 1 != end && p[1] == '\n')) {
+        if (*p == '\n' || (platform::kWindowsTextRules && *p == '\r' && p + 1 != end && p[1] == '\n')) {
             lf = *p == '\n' ? p : p + 1;  // an empty line
         } else if (*p == groupChar_) {
-            lf = textio::FindByte(p, end, '\n');
+            lf = text::FindByte(p, end, '\n');
             std::string_view line(p, static_cast<std::size_t>(lf - p));
-            if (textio::kWindowsTextRules && lf != end && line.back() == '\r') line.remove_suffix(1);
+            if (platform::kWindowsTextRules && lf != end && line.back() == '\r') line.remove_suffix(1);
             auto found = slots_.find(std::string(line));
             if (found != slots_.end()) {
                 current_ = found->second;
@@ -39,29 +39,29 @@ ObjGroupParser::End ObjGroupParser::parse(std::string_view lines) {
                 if (edges_.size() <= static_cast<std::size_t>(current_)) edges_.resize(current_ + 1);
             }
         } else if (*p == 'f' && first_) {
-            EdgeSet& edges = edges_[current_];
+            mesh::EdgeSet& edges = edges_[current_];
             lf = VisitFaceEdges(p, end, vertexLines_,
-                                [&edges](std::int32_t a, std::int32_t b) { edges.toggle(MakeEdge(a, b)); });
+                                [&edges](std::int32_t a, std::int32_t b) { edges.toggle(mesh::MakeEdge(a, b)); });
             ++faceLines_;
         } else if (*p == 'f') {
             // Toggled edges are kept until the line is read: a relative
             // reference leaves the whole line, toggled back, to the part
             // before.
-            EdgeSet& edges = edges_[current_];
+            mesh::EdgeSet& edges = edges_[current_];
             toggled_.clear();
             lf = VisitFaceEdges(p, end, -1, [this, &edges](std::int32_t a, std::int32_t b) {
-                toggled_.push_back(MakeEdge(a, b));
+                toggled_.push_back(mesh::MakeEdge(a, b));
                 edges.toggle(toggled_.back());
             });
             if (!lf) {
-                for (Edge e : toggled_) edges.toggle(e);
+                for (mesh::Edge e : toggled_) edges.toggle(e);
                 stoppedWithin_ = static_cast<std::size_t>(p - lines.data());
                 return End::Relative;
             }
             ++faceLines_;
         } else {
             if (*p == 'v' && p + 1 != end && p[1] == ' ') ++vertexLines_;
-            lf = textio::FindByte(p, end, '\n');
+            lf = text::FindByte(p, end, '\n');
         }
         p = lf == end ? end : lf + 1;
     }
@@ -72,14 +72,14 @@ ObjGroupParser::End ObjGroupParser::parse(std::string_view lines) {
 // larger, which gets room for both first: filled in the order of the same
 // hash while it grows, a set piles its edges into long probe runs (a mesh
 // whose tail holds a million loose quads took seconds that way).
-static void ToggleAll(EdgeSet& into, EdgeSet& from) {
+static void ToggleAll(mesh::EdgeSet& into, mesh::EdgeSet& from) {
     if (into.size() < from.size()) std::swap(into, from);
     if (from.empty()) return;
     into.reserve(into.size() + from.size());
-    from.forEach([&into](Edge e) { into.toggle(e); });
+    from.forEach([&into](mesh::Edge e) { into.toggle(e); });
 }
 
-ObjGroupParser::End ObjGroupParser::absorb(ObjGroupParser& later) {
+GroupParser::End GroupParser::absorb(GroupParser& later) {
     // The later part's slots as this part's group numbers: slot 0 is the
     // group in force where it began, the others its group lines, new ones
     // numbered in the order they come.
@@ -98,7 +98,7 @@ ObjGroupParser::End ObjGroupParser::absorb(ObjGroupParser& later) {
     }
     for (std::size_t slot = 0; slot < later.edges_.size(); ++slot) {
         ToggleAll(edges_[group[slot]], later.edges_[slot]);
-        later.edges_[slot] = EdgeSet();
+        later.edges_[slot] = mesh::EdgeSet();
     }
     current_ = group[later.current_];
     vertexLines_ += later.vertexLines_;
@@ -106,7 +106,7 @@ ObjGroupParser::End ObjGroupParser::absorb(ObjGroupParser& later) {
     return End::Read;
 }
 
-GroupBoundaries ObjGroupParser::merge() {
+GroupBoundaries GroupParser::merge() {
     GroupBoundaries result;
     result.groupCount = groups_;
     // Only numbered groups count: a file without group lines has no creases.
@@ -114,8 +114,8 @@ GroupBoundaries ObjGroupParser::merge() {
     for (int group = 0; group < groups_; ++group) total += edges_[group].size();
     result.edges.reserve(total);
     for (int group = 0; group < groups_; ++group) {
-        edges_[group].forEach([&result](Edge e) { result.edges.insert(e); });
-        edges_[group] = EdgeSet();
+        edges_[group].forEach([&result](mesh::Edge e) { result.edges.insert(e); });
+        edges_[group] = mesh::EdgeSet();
     }
     result.vertexLines = vertexLines_;
     result.faceLines = faceLines_;
@@ -123,4 +123,4 @@ GroupBoundaries ObjGroupParser::merge() {
     return result;
 }
 
-}  // namespace creases
+}  // namespace obj

@@ -12,7 +12,7 @@
 
 #include "mesh/EdgeSet.h"
 
-namespace creases {
+namespace obj {
 
 // At most this many distinct group lines are numbered.
 constexpr int kMaxGroups = 8191;
@@ -23,7 +23,7 @@ struct GroupBoundaries {
     int groupCount = 0;            // distinct group lines read
     std::int64_t vertexLines = 0;  // "v" + blank lines read
     std::int64_t faceLines = 0;    // "f" lines read
-    EdgeSet edges;                 // the crease edges: every group's boundary, merged
+    mesh::EdgeSet edges;                 // the crease edges: every group's boundary, merged
 };
 
 // Reads OBJ lines: a line whose first byte is the group character starts
@@ -32,7 +32,7 @@ struct GroupBoundaries {
 // use an odd number of times: where it meets another group, and the open
 // border. A mesh may be read in parts, each by a parser of its own, and the
 // parts joined in file order (absorb).
-class ObjGroupParser {
+class GroupParser {
 public:
     enum class End {
         Read,           // all of the lines
@@ -44,7 +44,7 @@ public:
     // The first part's faces before any group line belong to group 0, the
     // first group's number; a later part's go to slot 0, the group in force
     // where the part begins, known once the part before is read.
-    ObjGroupParser(char groupChar, bool first);
+    GroupParser(char groupChar, bool first);
 
     // Reads a run of whole lines, each with its LF but the mesh's last line,
     // which may have none.
@@ -62,7 +62,7 @@ public:
     // Relative end, as if this part had read on: its groups are numbered
     // after this part's, its edges toggled into the same groups' sets.
     // TooManyGroups when the groups together are too many.
-    End absorb(ObjGroupParser& later);
+    End absorb(GroupParser& later);
 
     // The crease edges: every numbered group's edge set, merged.
     GroupBoundaries merge();
@@ -72,14 +72,14 @@ private:
     bool first_;
     std::unordered_map<std::string, int> slots_;  // group line text -> slot
     std::vector<std::string> texts_;              // a later part's texts by slot (slot 0: none)
-    std::vector<EdgeSet> edges_;                  // by slot; one small set per group, so that the set
+    std::vector<mesh::EdgeSet> edges_;                  // by slot; one small set per group, so that the set
                                                   // being toggled stays in the cache
     int current_ = 0;
     int groups_ = 0;  // distinct group lines
     std::int64_t vertexLines_ = 0;
     std::int64_t faceLines_ = 0;
     std::size_t stoppedWithin_ = 0;
-    std::vector<Edge> toggled_;  // a later part's edges of the face being read
+    std::vector<mesh::Edge> toggled_;  // a later part's edges of the face being read
 };
 
-}  // namespace creases
+}  // namespace obj

@@ -5,7 +5,7 @@
 
 #include "platform/Platform.h"
 
-namespace textio {
+namespace platform {
 namespace interruption {
 
 namespace {
@@ -110,4 +110,4 @@ void MarkWritten(const char* path) noexcept {
 }
 
 }  // namespace interruption
-}  // namespace textio
+}  // namespace platform

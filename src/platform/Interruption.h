@@ -22,7 +22,7 @@
 // calls Interrupt() pays two atomic operations a step.
 #pragma once
 
-namespace textio {
+namespace platform {
 namespace interruption {
 
 // Marks an interrupt (by signal number) as pending. True when the caller is
@@ -84,4 +84,4 @@ bool OutputWritten(int watched) noexcept;
 void MarkWritten(const char* path) noexcept;
 
 }  // namespace interruption
-}  // namespace textio
+}  // namespace platform

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace textio {
+namespace platform {
 
 #ifdef _WIN32
 // Whether the C runtime reads text by the Windows rules (see TextReader.h).
@@ -182,4 +182,4 @@ bool SecureRoom(int fd, std::uint64_t from, std::uint64_t to);
 // such call, and it is skipped there.
 void StartWriteback(int fd, std::uint64_t from, std::uint64_t to);
 
-}  // namespace textio
+}  // namespace platform

@@ -13,7 +13,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-namespace textio {
+namespace platform {
 
 // 32-bit builds set _FILE_OFFSET_BITS=64 (macOS's off_t is always 64 bits),
 // so off_t holds any offset.
@@ -253,4 +253,4 @@ void StartWriteback(int fd, std::uint64_t from, std::uint64_t to) {
 #endif
 }
 
-}  // namespace textio
+}  // namespace platform

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-namespace textio {
+namespace platform {
 
 namespace {
 
@@ -251,4 +251,4 @@ bool SecureRoom(int fd, std::uint64_t from, std::uint64_t to) {
 
 void StartWriteback(int, std::uint64_t, std::uint64_t) {}
 
-}  // namespace textio
+}  // namespace platform

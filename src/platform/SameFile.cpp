@@ -2,13 +2,13 @@
 
 #include "platform/Platform.h"
 
-namespace tools {
+namespace platform {
 
 bool SameFile(const std::string& a, const std::string& b) {
-    const textio::FileIdentity first = textio::IdentityOf(a);
+    const platform::FileIdentity first = platform::IdentityOf(a);
     if (!first.known) return false;
-    const textio::FileIdentity second = textio::IdentityOf(b);
+    const platform::FileIdentity second = platform::IdentityOf(b);
     return second.known && first.volume == second.volume && first.file == second.file;
 }
 
-}  // namespace tools
+}  // namespace platform

@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace tools {
+namespace platform {
 
 // True when both paths name an existing file and it is the same one (device
 // and inode; on Windows the volume serial number and file index).
 bool SameFile(const std::string& a, const std::string& b);
 
-}  // namespace tools
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace creases {
+namespace text {
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -67,4 +67,4 @@ inline std::uint32_t DigitsValue(std::uint64_t word, unsigned count) {
     return static_cast<std::uint32_t>(v);
 }
 
-}  // namespace creases
+}  // namespace text

@@ -13,7 +13,7 @@
 #error "the word-at-a-time searches assume a little-endian machine"
 #endif
 
-namespace textio {
+namespace text {
 
 // The byte of a word loaded from `word` whose high bit is the lowest set bit
 // of `mask` (a mask of high bits, not zero).
@@ -58,9 +58,9 @@ inline const char* FindByteInWords(const char* p, const char* end, char c) {
 // one byte at a time, words are several times faster; elsewhere the C
 // library's memchr is the fastest there is.
 inline const char* FindByte(const char* p, const char* end, char c) {
-    if (kBytewiseMemchr) return FindByteInWords(p, end, c);
+    if (platform::kBytewiseMemchr) return FindByteInWords(p, end, c);
     const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
     return found ? static_cast<const char*>(found) : end;
 }
 
-}  // namespace textio
+}  // namespace text

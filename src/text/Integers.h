@@ -8,7 +8,7 @@
 
 #include "text/ByteWords.h"
 
-namespace creases {
+namespace text {
 
 // The white space of the C locale: blank, and tab to CR. (As a bit mask: one
 // test where the plain comparisons take several, for every number read.)
@@ -66,4 +66,4 @@ inline bool ReadInt(const char*& p, const char* end, std::int32_t& value) {
     return true;
 }
 
-}  // namespace creases
+}  // namespace text

@@ -6,7 +6,7 @@
 
 #include "text/FindByte.h"
 
-namespace textio {
+namespace text {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::uint64_t LineEndShift::outputAt(std::uint64_t p, const Reread& reread) cons
     return run.out + between + LoneLineFeeds(bytes.get(), bytes.get() + between);
 }
 
-}  // namespace textio
+}  // namespace text

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace textio {
+namespace text {
 
 // Writes `run` (whole lines, each with its LF but the input's last line) to
 // `out`, which has room for twice its size, with CR LF line ends; answers
@@ -44,4 +44,4 @@ private:
     std::uint64_t inEnd_ = 0;
 };
 
-}  // namespace textio
+}  // namespace text

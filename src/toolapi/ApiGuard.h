@@ -6,7 +6,7 @@
 
 #include "pellando_tools.h"
 
-namespace api {
+namespace toolapi {
 
 // Runs a function's work and answers its result; memory running out answers
 // PELLANDO_TOOLS_NO_MEMORY, anything else thrown PELLANDO_TOOLS_FAILED. The
@@ -36,4 +36,4 @@ void HandOver(Report** report, Make&& make) noexcept {
     }
 }
 
-}  // namespace api
+}  // namespace toolapi

@@ -9,7 +9,7 @@
 #include "tools/CreaseFields.h"
 #include "tools/Phrases.h"
 
-namespace api {
+namespace toolapi {
 
 namespace {
 
@@ -40,9 +40,9 @@ public:
         return warningLists_.back().data();
     }
 
-    const PellandoSceneMesh* meshes(const std::vector<creases::SceneMesh>& given) {
+    const PellandoSceneMesh* meshes(const std::vector<maya::SceneMesh>& given) {
         std::vector<PellandoSceneMesh> list;
-        for (const creases::SceneMesh& mesh : given) {
+        for (const maya::SceneMesh& mesh : given) {
             PellandoSceneMesh m{};
             m.name = name(mesh.name);
             m.parent = name(mesh.parent);
@@ -216,4 +216,4 @@ void Free(PellandoMeshList* list) noexcept { FreeHolder(list); }
 void Free(PellandoSmoothReport* report) noexcept { FreeHolder(report); }
 void Free(PellandoSwapReport* report) noexcept { FreeHolder(report); }
 
-}  // namespace api
+}  // namespace toolapi

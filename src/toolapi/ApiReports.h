@@ -9,7 +9,7 @@
 #include "tools/MeshChoice.h"
 #include "tools/RewriteTools.h"
 
-namespace api {
+namespace toolapi {
 
 // Each throws std::bad_alloc when memory runs out (nothing is then kept).
 PellandoCreaseReport* MakeCreaseReport(int result, const tools::CreaseOptions& options,
@@ -24,4 +24,4 @@ void Free(PellandoMeshList* list) noexcept;
 void Free(PellandoSmoothReport* report) noexcept;
 void Free(PellandoSwapReport* report) noexcept;
 
-}  // namespace api
+}  // namespace toolapi

@@ -68,7 +68,7 @@ int pellando_transfer_creases(const char* meshPath, const char* scenePath, const
     if (!meshPath || !scenePath) return PELLANDO_TOOLS_NULL_POINTER;
     tools::CreaseOptions options;
     tools::CreaseOutcome outcome;
-    const int result = api::Guarded([&] {
+    const int result = toolapi::Guarded([&] {
         options.meshPath = meshPath;
         options.scenePath = scenePath;
         options.names = ApiNames();
@@ -93,33 +93,33 @@ int pellando_transfer_creases(const char* meshPath, const char* scenePath, const
         return outcome.code;
     });
     if (result != outcome.code) return result;  // thrown before the verdict: no report to make
-    api::HandOver(report, [&] { return api::MakeCreaseReport(result, options, outcome); });
+    toolapi::HandOver(report, [&] { return toolapi::MakeCreaseReport(result, options, outcome); });
     return result;
 }
 
-void pellando_free_crease_report(PellandoCreaseReport* report) { api::Free(report); }
+void pellando_free_crease_report(PellandoCreaseReport* report) { toolapi::Free(report); }
 
 int pellando_list_meshes(const char* scenePath, PellandoMeshList** list) {
     if (list) *list = nullptr;
     if (!scenePath) return PELLANDO_TOOLS_NULL_POINTER;
     tools::MeshListing listing;
-    const int result = api::Guarded([&] {
+    const int result = toolapi::Guarded([&] {
         tools::ListMeshes(scenePath, listing);
         return listing.code;
     });
     if (result != listing.code) return result;
-    api::HandOver(list, [&] { return api::MakeMeshList(listing); });
+    toolapi::HandOver(list, [&] { return toolapi::MakeMeshList(listing); });
     return result;
 }
 
-void pellando_free_mesh_list(PellandoMeshList* list) { api::Free(list); }
+void pellando_free_mesh_list(PellandoMeshList* list) { toolapi::Free(list); }
 
 int pellando_smooth_to_groups(const char* inputPath, const char* outputPath, unsigned flags,
                               PellandoSmoothReport** report) {
     if (report) *report = nullptr;
     if (!inputPath) return PELLANDO_TOOLS_NULL_POINTER;
     tools::SmoothOutcome outcome;
-    const int result = api::Guarded([&] {
+    const int result = toolapi::Guarded([&] {
         if (flags & ~PELLANDO_SMOOTH_FORCE) {
             outcome.code = PELLANDO_TOOLS_INVALID_ARGUMENT;
             outcome.error = "invalid-flags";
@@ -133,18 +133,18 @@ int pellando_smooth_to_groups(const char* inputPath, const char* outputPath, uns
         return outcome.code;
     });
     if (result != outcome.code) return result;
-    api::HandOver(report, [&] { return api::MakeSmoothReport(outcome); });
+    toolapi::HandOver(report, [&] { return toolapi::MakeSmoothReport(outcome); });
     return result;
 }
 
-void pellando_free_smooth_report(PellandoSmoothReport* report) { api::Free(report); }
+void pellando_free_smooth_report(PellandoSmoothReport* report) { toolapi::Free(report); }
 
 int pellando_swap_vertices(const char* sourcePath, const char* targetPath, unsigned flags,
                            PellandoSwapReport** report) {
     if (report) *report = nullptr;
     if (!sourcePath || !targetPath) return PELLANDO_TOOLS_NULL_POINTER;
     tools::SwapOutcome outcome;
-    const int result = api::Guarded([&] {
+    const int result = toolapi::Guarded([&] {
         if (flags & ~PELLANDO_SWAP_FORCE) {
             outcome.code = PELLANDO_TOOLS_INVALID_ARGUMENT;
             outcome.error = "invalid-flags";
@@ -155,13 +155,13 @@ int pellando_swap_vertices(const char* sourcePath, const char* targetPath, unsig
         return outcome.code;
     });
     if (result != outcome.code) return result;
-    api::HandOver(report, [&] { return api::MakeSwapReport(outcome); });
+    toolapi::HandOver(report, [&] { return toolapi::MakeSwapReport(outcome); });
     return result;
 }
 
-void pellando_free_swap_report(PellandoSwapReport* report) { api::Free(report); }
+void pellando_free_swap_report(PellandoSwapReport* report) { toolapi::Free(report); }
 
-const char* pellando_error_text(int result) { return tools::ResultWords(result); }
+const char* pellando_error_text(int result) { return answers::ResultWords(result); }
 
 const char* pellando_tools_version(void) { return PELLANDO_RELEASE; }
 

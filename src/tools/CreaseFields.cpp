@@ -3,8 +3,8 @@
 namespace tools {
 
 CreaseFields FieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome) {
-    using Placement = creases::CreaseReport::Placement;
-    const creases::CreaseReport& r = outcome.report;
+    using Placement = transfer::CreaseReport::Placement;
+    const transfer::CreaseReport& r = outcome.report;
     const bool meshRead = outcome.transferred && outcome.meshRead();
     const bool placed = r.sceneRead && r.placement != Placement::None;
     const bool replaced = placed && r.placement == Placement::Replaced;

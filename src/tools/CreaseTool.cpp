@@ -16,14 +16,14 @@ namespace tools {
 
 namespace {
 
-using Placement = creases::CreaseReport::Placement;
+using Placement = transfer::CreaseReport::Placement;
 
 // "the scene's mesh "pCubeShape1"", or "the scene" when no node is named.
-std::string SceneMesh(const creases::CreaseReport& report) {
+std::string SceneMeshWords(const transfer::CreaseReport& report) {
     return report.meshNode.empty() ? std::string("the scene") : "the scene's mesh " + Quoted(report.meshNode);
 }
 
-bool VertexCountsDiffer(const creases::CreaseReport& report) {
+bool VertexCountsDiffer(const transfer::CreaseReport& report) {
     return report.sceneRead && report.sceneVertices >= 0 && report.sceneVertices != report.meshVertices;
 }
 
@@ -45,11 +45,11 @@ const char kIntermediate[] = " is an intermediate object (\".io\" yes: hidden in
 
 // The scene's visible meshes, for a refusal that points to them.
 std::string VisibleMeshes(const CreaseOptions& options, const CreaseOutcome& outcome) {
-    std::vector<creases::SceneMesh> meshes;
-    if (creases::ListSceneMeshes(options.scenePath.c_str(), meshes) != PELLANDO_OK) return std::string();
+    std::vector<maya::SceneMesh> meshes;
+    if (maya::ListSceneMeshes(options.scenePath.c_str(), meshes) != PELLANDO_OK) return std::string();
     std::string visible;
     std::size_t count = 0;
-    for (const creases::SceneMesh& mesh : meshes) {
+    for (const maya::SceneMesh& mesh : meshes) {
         if (mesh.intermediate) continue;
         visible += (count++ ? "; " : "") + DescribeMesh(mesh);
     }
@@ -63,7 +63,7 @@ std::string VisibleMeshes(const CreaseOptions& options, const CreaseOutcome& out
 }
 
 std::vector<Warning> Warnings(const CreaseOptions& options, const CreaseOutcome& outcome) {
-    const creases::CreaseReport& report = outcome.report;
+    const transfer::CreaseReport& report = outcome.report;
     std::vector<Warning> warnings;
     if (!report.sceneRead || report.placement == Placement::None) return warnings;
     const std::size_t dropped = outcome.dropped();
@@ -75,17 +75,17 @@ std::vector<Warning> Warnings(const CreaseOptions& options, const CreaseOutcome&
                                       Plural(report.creaseEdges, "crease edge", "crease edges") +
                                       (dropped == 1 ? " is not" : " are not");
         warnings.push_back({"creases-dropped",
-                            count + " in the edge list of " + SceneMesh(report) +
+                            count + " in the edge list of " + SceneMeshWords(report) +
                                 ", and cannot become creases there: the mesh and the scene may not belong together, "
                                 "or one of them was triangulated or edited since the other was saved"});
     }
     // Without force these are no warnings but the reason nothing is written.
     if (UnaskedIntermediate(outcome) && options.force)
-        warnings.push_back({"intermediate-mesh", SceneMesh(report) + kIntermediate + ", probably not the mesh meant"});
+        warnings.push_back({"intermediate-mesh", SceneMeshWords(report) + kIntermediate + ", probably not the mesh meant"});
     if (VertexCountsDiffer(report) && options.force) {
         warnings.push_back({"vertex-counts-differ",
                             "the mesh has " + Plural(report.meshVertices, "vertex", "vertices") + " but " +
-                                SceneMesh(report) + " has " + Plural(report.sceneVertices, "vertex", "vertices") +
+                                SceneMeshWords(report) + " has " + Plural(report.sceneVertices, "vertex", "vertices") +
                                 ": they may be different meshes, or one of them was edited"});
     }
     if (report.inPlace) {
@@ -102,13 +102,13 @@ std::vector<Warning> Warnings(const CreaseOptions& options, const CreaseOutcome&
 // The node named is no longer at its number: another program changed the
 // scene since its meshes were listed.
 bool NamedNodeMoved(const CreaseOutcome& outcome) {
-    const creases::CreaseReport& report = outcome.report;
+    const transfer::CreaseReport& report = outcome.report;
     return outcome.node >= 0 && report.sceneRead &&
            (report.meshNode != outcome.chosen.name || report.meshParent != outcome.chosen.parent);
 }
 
 bool MayWrite(const CreaseOptions& options, CreaseOutcome& outcome) {
-    const creases::CreaseReport& report = outcome.report;
+    const transfer::CreaseReport& report = outcome.report;
     if (NamedNodeMoved(outcome))
         outcome.refusal = Refusal::SceneChanged;
     else if (UnaskedIntermediate(outcome) && !options.force)
@@ -121,12 +121,12 @@ bool MayWrite(const CreaseOptions& options, CreaseOutcome& outcome) {
 }
 
 std::string ResultMeaning(const CreaseOptions& options, const CreaseOutcome& outcome) {
-    const creases::CreaseReport& report = outcome.report;
+    const transfer::CreaseReport& report = outcome.report;
     if (outcome.result > 0) {
         if (outcome.refused()) return "number of groups; nothing was written";
         if (options.dryRun) return "number of groups; the scene was left untouched (dry run)";
         if (report.upToDate) return "number of groups; the scene held this statement already and was left alone";
-        return results::MeaningOf("GetCreases", outcome.result);
+        return answers::MeaningOf("GetCreases", outcome.result);
     }
     switch (static_cast<int>(outcome.result)) {
     case PELLANDO_FAILED:
@@ -159,7 +159,7 @@ std::string ResultMeaning(const CreaseOptions& options, const CreaseOutcome& out
         break;
     default: break;
     }
-    const char* words = results::MeaningOf("GetCreases", outcome.result);
+    const char* words = answers::MeaningOf("GetCreases", outcome.result);
     return words ? words : "unknown result";
 }
 
@@ -186,14 +186,14 @@ std::string ErrorCode(const CreaseOutcome& outcome) {
 }
 
 std::string ErrorMessage(const CreaseOptions& options, const CreaseOutcome& outcome) {
-    const creases::CreaseReport& report = outcome.report;
+    const transfer::CreaseReport& report = outcome.report;
     if (!outcome.transferred) return outcome.callerProblem + "; nothing was done";
     switch (outcome.refusal) {
     case Refusal::Intermediate:
-        return SceneMesh(report) + kIntermediate + ", probably not the mesh meant; nothing was written" +
+        return SceneMeshWords(report) + kIntermediate + ", probably not the mesh meant; nothing was written" +
                VisibleMeshes(options, outcome);
     case Refusal::VertexCounts:
-        return "the mesh has " + Plural(report.meshVertices, "vertex", "vertices") + " but " + SceneMesh(report) +
+        return "the mesh has " + Plural(report.meshVertices, "vertex", "vertices") + " but " + SceneMeshWords(report) +
                " has " + Plural(report.sceneVertices, "vertex", "vertices") +
                ": they are not the same mesh, and its creases would be replaced by ones that mean nothing there; "
                "nothing was written (" +
@@ -284,7 +284,7 @@ bool PrepareCreases(const CreaseOptions& options, CreaseOutcome& outcome) {
                     "the crease value " + Quoted(options.value) +
                         " is not a non-negative decimal number (digits, optionally a point and digits: 1000, 2.5)");
     // The scene is written: it may not be the mesh under another name.
-    if (SameFile(options.scenePath, options.meshPath))
+    if (platform::SameFile(options.scenePath, options.meshPath))
         return Stop(outcome, PELLANDO_TOOLS_OUTPUT_IS_INPUT, "scene-is-mesh",
                     "the scene is the mesh itself; name the mesh's Maya scene");
     // Nor of another kind: a scene read as a mesh gives no creases and says
@@ -319,7 +319,7 @@ bool PrepareCreases(const CreaseOptions& options, CreaseOutcome& outcome) {
                                         " mesh nodes of the scene; name one as PARENT|NAME (or by its own name)"
                                   : "no mesh node of the scene is named " + Quoted(options.meshName);
         if (!choice.candidates.empty()) message += choice.ambiguous ? ":" : "; its mesh nodes:";
-        for (const creases::SceneMesh& mesh : choice.candidates)
+        for (const maya::SceneMesh& mesh : choice.candidates)
             message += "\n  " + ValidText(MeshPath(mesh)) + "  (" + DescribeMesh(mesh) + ")";
         outcome.candidates = std::move(choice.candidates);
         return Stop(outcome, PELLANDO_TOOLS_NO_SUCH_MESH, choice.ambiguous ? "ambiguous-mesh" : "no-such-mesh",
@@ -332,7 +332,7 @@ bool PrepareCreases(const CreaseOptions& options, CreaseOutcome& outcome) {
 }
 
 void TransferCreases(const CreaseOptions& options, CreaseOutcome& outcome, const CallerOutput* caller) {
-    creases::CreaseRequest request;
+    transfer::CreaseRequest request;
     request.meshPath = options.meshPath;
     request.scenePath = options.scenePath;
     request.groupChar = options.smoothingGroups ? 's' : 'g';
@@ -351,11 +351,11 @@ void TransferCreases(const CreaseOptions& options, CreaseOutcome& outcome, const
         return false;
     };
     // Asked between reading the scene and replacing it.
-    request.proceed = [&](const creases::CreaseReport&) { return MayWrite(options, outcome) && callerReady(); };
+    request.proceed = [&](const transfer::CreaseReport&) { return MayWrite(options, outcome) && callerReady(); };
     outcome.transferred = true;
     bool broke = false;
     try {
-        outcome.result = creases::TransferCreases(request, &outcome.report);
+        outcome.result = transfer::TransferCreases(request, &outcome.report);
     } catch (const std::bad_alloc&) {
         outcome.outOfMemory = true;
     } catch (...) {
@@ -370,7 +370,7 @@ void TransferCreases(const CreaseOptions& options, CreaseOutcome& outcome, const
     // A dry run is not asked: the same rules, once it has read the scene; a
     // copy in place would then find its disk without room.
     if (options.dryRun && outcome.result > 0 && MayWrite(options, outcome) && callerReady() &&
-        outcome.report.writeFailure == textio::WriteFailure::NoRoom)
+        outcome.report.writeFailure == files::WriteFailure::NoRoom)
         outcome.result = PELLANDO_CANNOT_WRITE;
     // Not asked either where the node found has no edge list.
     if (outcome.result == PELLANDO_NO_EDGE_LIST && NamedNodeMoved(outcome)) outcome.refusal = Refusal::SceneChanged;

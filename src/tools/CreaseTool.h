@@ -57,14 +57,14 @@ struct CreaseOutcome {
     bool stoppedBefore = false;                  // the transfer did not run: the verdict below says why
     std::int64_t node = -1;                      // the node written into, when named
     bool namedByOwnName = false;                 // named by its own name (not only its parent's)
-    creases::SceneMesh chosen;                   // that node as it was listed
-    std::vector<creases::SceneMesh> candidates;  // no such mesh, or several: what the name may have meant
+    maya::SceneMesh chosen;                   // that node as it was listed
+    std::vector<maya::SceneMesh> candidates;  // no such mesh, or several: what the name may have meant
     FileKind meshKind = FileKind::Other;         // what the two files look like
     FileKind sceneKind = FileKind::Other;
     bool swapped = false;                        // the mesh looks like a scene and the scene like a mesh
 
     // The transfer.
-    creases::CreaseReport report;
+    transfer::CreaseReport report;
     bool transferred = false;
     float result = 0;          // what GetCreases answers for the same files
     int meshError = 0;         // result -1 for the mesh: the errno of reading it

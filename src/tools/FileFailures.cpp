@@ -20,37 +20,37 @@ std::string CannotRead(const std::string& role, int error) {
     return role + " cannot be opened or read (" + ReadFailureWords(error) + ")";
 }
 
-std::string CannotWrite(const std::string& role, textio::WriteFailure failure, int error, bool inPlace) {
-    using textio::WriteFailure;
+std::string CannotWrite(const std::string& role, files::WriteFailure failure, int error, bool inPlace) {
+    using files::WriteFailure;
     const std::string why = error != 0 ? " (" + SystemWords(error) + ")" : std::string();
     const std::string kept = "; it was left as it was";
     switch (failure) {
-    case WriteFailure::Changed:
+    case files::WriteFailure::Changed:
         return "another program changed " + role + " while it was being rewritten; it was left as that program made it";
-    case WriteFailure::NoRoom:
+    case files::WriteFailure::NoRoom:
         return role + " cannot be written: its disk has no room for the new content" + why + kept;
-    case WriteFailure::Interrupted: return role + " was not written: interrupted" + kept;
-    case WriteFailure::Replace:
+    case files::WriteFailure::Interrupted: return role + " was not written: interrupted" + kept;
+    case files::WriteFailure::Replace:
         if (inPlace) return role + " cannot be written in place" + why + "; it may hold part of the new content";
         return role + " cannot be replaced" + why + kept;
-    case WriteFailure::Open:
-    case WriteFailure::Write:
-    case WriteFailure::None: break;
+    case files::WriteFailure::Open:
+    case files::WriteFailure::Write:
+    case files::WriteFailure::None: break;
     }
     return role + " cannot be written" + why + kept;
 }
 
-std::string WriteFailureCode(const std::string& role, textio::WriteFailure failure) {
+std::string WriteFailureCode(const std::string& role, files::WriteFailure failure) {
     switch (failure) {
-    case textio::WriteFailure::Changed: return role + "-changed";
-    case textio::WriteFailure::NoRoom: return "no-room";
-    case textio::WriteFailure::Interrupted: return "interrupted";
+    case files::WriteFailure::Changed: return role + "-changed";
+    case files::WriteFailure::NoRoom: return "no-room";
+    case files::WriteFailure::Interrupted: return "interrupted";
     default: return role + "-unwritable";
     }
 }
 
 int ReadErrorOf(const std::string& path) {
-    textio::TextReader reader;
+    files::TextReader reader;
     if (!reader.open(path.c_str())) return reader.error();
     std::string_view lines;
     while (reader.nextLines(lines)) {

@@ -24,13 +24,13 @@ std::string CannotRead(const std::string& role, int error);
 // became of it: "another program changed the scene while it was being
 // rewritten; ...", "the scene cannot be written (Permission denied); it was
 // left as it was". `inPlace`: the content was being copied over it.
-std::string CannotWrite(const std::string& role, textio::WriteFailure failure, int error, bool inPlace);
+std::string CannotWrite(const std::string& role, files::WriteFailure failure, int error, bool inPlace);
 
 // The short code of a replacement's failure, for scripts: "ROLE-changed"
 // (another program changed it meanwhile), "no-room" (in place, too little
 // room on its disk), "interrupted", else "ROLE-unwritable"; ROLE being
 // "scene", "output", "target".
-std::string WriteFailureCode(const std::string& role, textio::WriteFailure failure);
+std::string WriteFailureCode(const std::string& role, files::WriteFailure failure);
 
 // The error number of reading the file at `path` whole, as the library reads
 // it: -1 when it reads to its end; 0 when a 0x1A byte would cut it short.

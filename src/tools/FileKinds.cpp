@@ -49,7 +49,7 @@ bool LooksLikeObj(std::string_view text) {
 
 FileKind KindOf(const std::string& path) {
     std::uint64_t size = 0;
-    if (!textio::RegularFileSize(path.c_str(), size)) return FileKind::Other;
+    if (!platform::RegularFileSize(path.c_str(), size)) return FileKind::Other;
     if (size == 0) return FileKind::Empty;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return FileKind::Other;

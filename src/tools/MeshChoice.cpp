@@ -20,7 +20,7 @@ void ListMeshes(const std::string& scenePath, MeshListing& listing) {
         listing.message = "the scene " + ValidText(scenePath) + " is " + looks + ", not a Maya ASCII scene; nothing was done";
     };
     if (!MayBeScene(kind)) return notAScene(KindWords(kind));
-    if (creases::ListSceneMeshes(scenePath.c_str(), listing.meshes) != 0) {
+    if (maya::ListSceneMeshes(scenePath.c_str(), listing.meshes) != 0) {
         listing.meshes.clear();
         listing.code = PELLANDO_TOOLS_FAILED;
         listing.error = "scene-unreadable";
@@ -33,9 +33,9 @@ void ListMeshes(const std::string& scenePath, MeshListing& listing) {
         notAScene("a text file without Maya's header and without mesh nodes");
 }
 
-MeshChoice ChooseMesh(const std::vector<creases::SceneMesh>& meshes, const std::string& name) {
+MeshChoice ChooseMesh(const std::vector<maya::SceneMesh>& meshes, const std::string& name) {
     MeshChoice choice;
-    const creases::MeshMatch match = creases::FindSceneMesh(meshes, name);
+    const maya::MeshMatch match = maya::FindSceneMesh(meshes, name);
     if (match.mesh) {
         choice.found = true;
         choice.mesh = *match.mesh;
@@ -44,18 +44,18 @@ MeshChoice ChooseMesh(const std::vector<creases::SceneMesh>& meshes, const std::
     }
     choice.ambiguous = !match.candidates.empty();
     if (choice.ambiguous) {
-        for (const creases::SceneMesh* mesh : match.candidates) choice.candidates.push_back(*mesh);
+        for (const maya::SceneMesh* mesh : match.candidates) choice.candidates.push_back(*mesh);
     } else {
         choice.candidates = meshes;
     }
     return choice;
 }
 
-std::string MeshPath(const creases::SceneMesh& mesh) {
+std::string MeshPath(const maya::SceneMesh& mesh) {
     return mesh.parent.empty() ? mesh.name : mesh.parent + "|" + mesh.name;
 }
 
-std::string DescribeMesh(const creases::SceneMesh& mesh) {
+std::string DescribeMesh(const maya::SceneMesh& mesh) {
     std::string text = Quoted(mesh.name);
     if (!mesh.parent.empty()) text += " under " + Quoted(mesh.parent);
     text += mesh.vertices >= 0 ? ", " + Plural(static_cast<std::uint64_t>(mesh.vertices), "vertex", "vertices")

@@ -15,7 +15,7 @@ struct MeshListing {
                                  // PELLANDO_TOOLS_WRONG_FILE_KIND: it is no scene
     std::string error, message;  // "scene-unreadable" or "not-a-scene", and why, on failure
     int systemError = 0;         // the system's error number (errno) of a failure to read; 0 when none
-    std::vector<creases::SceneMesh> meshes;
+    std::vector<maya::SceneMesh> meshes;
 };
 
 // The scene's mesh nodes. An OBJ mesh, an empty or a binary file, and a
@@ -24,21 +24,21 @@ void ListMeshes(const std::string& scenePath, MeshListing& listing);
 
 struct MeshChoice {
     bool found = false;
-    creases::SceneMesh mesh;                     // the one found
+    maya::SceneMesh mesh;                     // the one found
     bool ownName = false;                        // found by its own name, not only by its parent's
     bool ambiguous = false;                      // the name names several meshes: the candidates
-    std::vector<creases::SceneMesh> candidates;  // not found: those it names, or (none) every mesh
+    std::vector<maya::SceneMesh> candidates;  // not found: those it names, or (none) every mesh
 };
 
-// The mesh that `name` names (see creases::FindSceneMesh).
-MeshChoice ChooseMesh(const std::vector<creases::SceneMesh>& meshes, const std::string& name);
+// The mesh that `name` names (see maya::FindSceneMesh).
+MeshChoice ChooseMesh(const std::vector<maya::SceneMesh>& meshes, const std::string& name);
 
 // "pCube1|pCubeShape1": the mesh as PARENT|NAME (its name alone without a
 // parent), which names it whatever other meshes share its name.
-std::string MeshPath(const creases::SceneMesh& mesh);
+std::string MeshPath(const maya::SceneMesh& mesh);
 
 // "\"pCubeShape1\" under \"pCube1\", 8 vertices, intermediate", for a list
 // of candidates.
-std::string DescribeMesh(const creases::SceneMesh& mesh);
+std::string DescribeMesh(const maya::SceneMesh& mesh);
 
 }  // namespace tools

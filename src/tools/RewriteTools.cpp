@@ -38,7 +38,7 @@ bool NotAnObj(RewriteVerdict& verdict, const std::string& role, const std::strin
     return true;
 }
 
-void Written(RewriteVerdict& verdict, const rewrites::FileErrors& output) {
+void Written(RewriteVerdict& verdict, const leanOBJ::FileErrors& output) {
     verdict.ok = true;
     verdict.upToDate = output.unchanged;
     verdict.written = !output.unchanged;
@@ -52,7 +52,7 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
     const bool inPlace = !given;
     const std::string& output = inPlace ? input : *given;
     const std::string in = ValidText(input), out = ValidText(output);
-    if (!inPlace && SameFile(input, output)) {
+    if (!inPlace && platform::SameFile(input, output)) {
         outcome.usage = true;
         Fail(outcome, PELLANDO_TOOLS_OUTPUT_IS_INPUT, "output-is-input",
              out + " is " + in + " itself (the same file); " +
@@ -64,26 +64,26 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
     if (!inPlace && NotAnObj(outcome, "the output", output)) return;
     bool nothingToConvert = false;
     // Asked between reading the input and replacing the output.
-    outcome.counts.proceed = [&](const rewrites::SmoothCounts& read) {
+    outcome.counts.proceed = [&](const leanOBJ::SmoothCounts& read) {
         nothingToConvert = read.groupsMade == 0;
         return !nothingToConvert || force;
     };
     try {
-        outcome.exportResult = rewrites::SmoothToGroups(input.c_str(), output.c_str(), &outcome.counts);
+        outcome.exportResult = leanOBJ::SmoothToGroups(input.c_str(), output.c_str(), &outcome.counts);
     } catch (const std::bad_alloc&) {
         return OutOfMemory(outcome);
     } catch (...) {
         outcome.exportResult = PELLANDO_FAILED;
     }
     outcome.counts.proceed = nullptr;
-    const rewrites::FileErrors& errors = outcome.counts.errors;
+    const leanOBJ::FileErrors& errors = outcome.counts.errors;
     outcome.systemError = std::max(0, errors.readFailed ? errors.readError : errors.writeError);
     if (outcome.exportResult == PELLANDO_FAILED) {
         if (errors.readFailed)
             return Fail(outcome, PELLANDO_TOOLS_FAILED, "input-unreadable",
                         CannotRead(in, errors.readError) + "; nothing was written");
         return Fail(outcome, PELLANDO_TOOLS_FAILED, "failed",
-                    std::string(results::MeaningOf("SmoothtoGroupOBJ", PELLANDO_FAILED)));
+                    std::string(answers::MeaningOf("SmoothtoGroupOBJ", PELLANDO_FAILED)));
     }
     if (outcome.exportResult != PELLANDO_OK)
         return Fail(outcome, PELLANDO_TOOLS_CANNOT_WRITE, WriteFailureCode("output", errors.writeFailure),
@@ -108,17 +108,17 @@ void SwapVertices(const std::string& sourcePath, const std::string& targetPath, 
                   SwapOutcome& outcome) {
     const std::string source = ValidText(sourcePath), target = ValidText(targetPath);
     if (NotAnObj(outcome, "the source", sourcePath) || NotAnObj(outcome, "the target", targetPath)) return;
-    if (!force && SameFile(sourcePath, targetPath)) {
+    if (!force && platform::SameFile(sourcePath, targetPath)) {
         outcome.exportResult = PELLANDO_OK;  // what the export would do: gather the vertex lines, drop the comments
         return Fail(outcome, PELLANDO_TOOLS_REFUSED, "source-is-target",
                     target + " is " + source + " itself (the same file): no vertex position would change, and its "
                              "comments would go; nothing was written (" + std::string(names.force) +
                              " rewrites it all the same)");
     }
-    const rewrites::SwapCounts& counts = outcome.counts;
+    const leanOBJ::SwapCounts& counts = outcome.counts;
     bool swapped = false;
     try {
-        swapped = rewrites::SwapVertexLines(sourcePath.c_str(), targetPath.c_str(), &outcome.counts);
+        swapped = leanOBJ::SwapVertexLines(sourcePath.c_str(), targetPath.c_str(), &outcome.counts);
     } catch (const std::bad_alloc&) {
         return OutOfMemory(outcome);
     } catch (...) {
@@ -138,7 +138,7 @@ void SwapVertices(const std::string& sourcePath, const std::string& targetPath, 
         } else if (counts.target.readFailed) {
             error = "target-unreadable";
             why = CannotRead(target, counts.target.readError);
-        } else if (counts.target.writeFailure != textio::WriteFailure::None) {
+        } else if (counts.target.writeFailure != files::WriteFailure::None) {
             return Fail(
                 outcome, PELLANDO_TOOLS_CANNOT_WRITE, WriteFailureCode("target", counts.target.writeFailure),
                 CannotWrite(target, counts.target.writeFailure, counts.target.writeError, counts.target.inPlace));

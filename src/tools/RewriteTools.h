@@ -27,7 +27,7 @@ struct RewriteVerdict {
 };
 
 struct SmoothOutcome : RewriteVerdict {
-    rewrites::SmoothCounts counts;
+    leanOBJ::SmoothCounts counts;
 };
 
 // SmoothtoGroupOBJ from `input` into `output` (null for `input` itself, in
@@ -38,7 +38,7 @@ void SmoothToGroups(const std::string& input, const std::string* output, bool fo
                     SmoothOutcome& outcome);
 
 struct SwapOutcome : RewriteVerdict {
-    rewrites::SwapCounts counts;
+    leanOBJ::SwapCounts counts;
 };
 
 // SwapVertices: `source`'s vertex lines into `target`. Source and target the

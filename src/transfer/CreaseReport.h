@@ -12,7 +12,7 @@
 #include "mesh/EdgeSet.h"
 #include "files/FileReplacer.h"
 
-namespace creases {
+namespace transfer {
 
 struct CreaseReport;
 
@@ -65,18 +65,18 @@ struct CreaseReport {
     std::size_t kept = 0;             // with keep: old pairs written again (not replaced by a new edge)
     std::size_t statementPairs = 0;   // the pairs the new statement lists
 
-    std::vector<Edge> writtenEdges, droppedEdges;  // with listEdges, in no particular order
+    std::vector<mesh::Edge> writtenEdges, droppedEdges;  // with listEdges, in no particular order
     bool stopped = false;             // proceed answered false: nothing was written
     bool upToDate = false;            // the scene held the new content already: it was left alone
 
     // Why, for words (set where the scene's result is decided).
     bool mayaHeader = false;          // the scene's first line begins with "//Maya ASCII"
     int sceneError = 0;               // errno of a scene that cannot be opened or read (0: cut short by 0x1A)
-    textio::WriteFailure writeFailure = textio::WriteFailure::None;  // how the scene's replacement failed
+    files::WriteFailure writeFailure = files::WriteFailure::None;  // how the scene's replacement failed
     int writeError = 0;               // and its errno, where it has one
     bool inPlace = false;             // the scene's folder cannot be written: the scene is copied over in
-                                      // place (see textio::FileReplacer); known before proceed is asked
+                                      // place (see files::FileReplacer); known before proceed is asked
                                       // (a dry run: would be)
 };
 
-}  // namespace creases
+}  // namespace transfer

@@ -15,14 +15,14 @@
 #include "platform/Platform.h"
 
 float GetCreasesOBJ(const char* objPath, const char* scenePath, char groupChar) {
-    creases::CreaseRequest request;
+    transfer::CreaseRequest request;
     request.meshPath = objPath;
     request.scenePath = scenePath;
     request.groupChar = groupChar;
-    return creases::TransferCreases(request, nullptr);
+    return transfer::TransferCreases(request, nullptr);
 }
 
-namespace creases {
+namespace transfer {
 
 namespace {
 
@@ -76,7 +76,7 @@ public:
 
     // Once both are read: the tail folded into the head, what the tail left
     // (from a relative reference on) read here, and the groups' edges merged.
-    GroupBoundaries finish() {
+    obj::GroupBoundaries finish() {
         if (head_.end != MeshEnd::Read) return Failure(head_.end, &headParser_);
         if (splitAt_) {
             std::uint64_t resumeAt = 0;
@@ -87,11 +87,11 @@ public:
             default:
                 // A failure in the tail counts unless the groups before it
                 // already go beyond the limit.
-                if (headParser_.absorb(tailParser_) == ObjGroupParser::End::TooManyGroups)
+                if (headParser_.absorb(tailParser_) == obj::GroupParser::End::TooManyGroups)
                     return Failure(MeshEnd::TooManyGroups, nullptr);
                 return Failure(tail_.end, &headParser_);
             }
-            if (tail_.end != MeshEnd::Stopped && headParser_.absorb(tailParser_) != ObjGroupParser::End::Read)
+            if (tail_.end != MeshEnd::Stopped && headParser_.absorb(tailParser_) != obj::GroupParser::End::Read)
                 return Failure(MeshEnd::TooManyGroups, nullptr);
             if (resumeAt) {
                 const MeshStretch rest = ReadMesh(path_.c_str(), resumeAt, headParser_);
@@ -104,11 +104,11 @@ public:
 private:
     // A failure, with what was read before it: the groups (at the limit,
     // all it allows) and, after a failed read, the vertex lines.
-    static GroupBoundaries Failure(MeshEnd end, const ObjGroupParser* read) {
-        GroupBoundaries result;
+    static obj::GroupBoundaries Failure(MeshEnd end, const obj::GroupParser* read) {
+        obj::GroupBoundaries result;
         result.status = end == MeshEnd::TooManyGroups ? PELLANDO_TOO_MANY_GROUPS : PELLANDO_FAILED;
         if (end == MeshEnd::TooManyGroups) {
-            result.groupCount = kMaxGroups;
+            result.groupCount = obj::kMaxGroups;
         } else if (read) {
             result.groupCount = read->groups();
             result.vertexLines = read->vertexLines();
@@ -121,8 +121,8 @@ private:
     std::mutex mutex_;               // guards the two below while both parts are read
     std::uint64_t headClaimed_ = 0;  // where the head's runs read or being read end
     std::uint64_t splitAt_ = 0;      // where the tail begins; 0 without one
-    ObjGroupParser headParser_;
-    ObjGroupParser tailParser_;
+    obj::GroupParser headParser_;
+    obj::GroupParser tailParser_;
     MeshStretch head_, tail_;
 };
 
@@ -144,13 +144,13 @@ namespace {
 // them, or the whole reading fails, as one part would.)
 std::uint64_t SplitSize(const char* objPath, const CreaseSchedule& schedule) {
     std::uint64_t size = 0;
-    const bool split = textio::RegularFileSize(objPath, size) && size >= schedule.splitFrom && size > 0;
+    const bool split = platform::RegularFileSize(objPath, size) && size >= schedule.splitFrom && size > 0;
     return split ? size : 0;
 }
 
 }  // namespace
 
-GroupBoundaries ReadGroupBoundaries(const char* objPath, char groupChar, const CreaseSchedule& schedule) {
+obj::GroupBoundaries ReadGroupBoundaries(const char* objPath, char groupChar, const CreaseSchedule& schedule) {
     const std::uint64_t size = SplitSize(objPath, schedule);
     TwoPartMesh mesh(objPath, groupChar, size, schedule.splitAt);
     SideWork side([&mesh](const SideWork& work) { mesh.readTail([&work] { return !work.stopping(); }); },
@@ -166,7 +166,7 @@ float TransferCreases(const CreaseRequest& request, CreaseReport* report, const 
     std::uint64_t sceneSize = 0;
     // A dry run writes and creates nothing, so nothing is copied ahead; a
     // scene copied ahead is read twice, so it must be a regular file.
-    const bool copyAhead = !request.dryRun && textio::RegularFileSize(scenePath, sceneSize) &&
+    const bool copyAhead = !request.dryRun && platform::RegularFileSize(scenePath, sceneSize) &&
                            sceneSize >= schedule.copyAheadFrom;
     const std::uint64_t meshSize = SplitSize(objPath, schedule);
     const bool split = meshSize != 0;
@@ -192,7 +192,7 @@ float TransferCreases(const CreaseRequest& request, CreaseReport* report, const 
         if (mesh.headFailed()) side.reset();
         else side->wait();
     }
-    GroupBoundaries boundaries = mesh.finish();
+    obj::GroupBoundaries boundaries = mesh.finish();
     if (report) {
         report->groupCount = boundaries.groupCount;
         report->meshVertices = boundaries.vertexLines;
@@ -205,4 +205,4 @@ float TransferCreases(const CreaseRequest& request, CreaseReport* report, const 
     return scene.finish(boundaries.edges, boundaries.groupCount, &request, report);
 }
 
-}  // namespace creases
+}  // namespace transfer

@@ -1,7 +1,7 @@
 // The crease transfer, and every choice of how it is spread over time and
 // threads: whether the scene is copied into its replacement ahead, while the
 // mesh is read; whether the mesh is read in two parts at once, and where it
-// is split. The parsers (ObjGroupParser, SceneScan) and the file layers
+// is split. The parsers (GroupParser, SceneScan) and the file layers
 // (MeshFile, SceneRewrite) it calls make no such choice.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "transfer/CreaseReport.h"
 #include "obj/GroupParser.h"
 
-namespace creases {
+namespace transfer {
 
 struct CreaseSchedule {
     std::uint64_t copyAheadFrom;  // scenes from this size on are copied ahead
@@ -36,7 +36,7 @@ float TransferCreases(const CreaseRequest& request, CreaseReport* report,
 // The mesh alone, read by `schedule` (its scene choices aside): the groups'
 // boundaries merged, or PELLANDO_FAILED / PELLANDO_TOO_MANY_GROUPS in
 // `status`.
-GroupBoundaries ReadGroupBoundaries(const char* objPath, char groupChar,
+obj::GroupBoundaries ReadGroupBoundaries(const char* objPath, char groupChar,
                                     const CreaseSchedule& schedule = DefaultSchedule());
 
-}  // namespace creases
+}  // namespace transfer

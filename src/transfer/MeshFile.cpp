@@ -8,12 +8,12 @@
 #include "platform/Platform.h"
 #include "files/TextReader.h"
 
-namespace creases {
+namespace transfer {
 
-MeshStretch ReadMesh(const char* path, std::uint64_t from, ObjGroupParser& parser, const MeshLimit& limit,
+MeshStretch ReadMesh(const char* path, std::uint64_t from, obj::GroupParser& parser, const MeshLimit& limit,
                      const std::function<bool()>& more) {
     MeshStretch stretch;
-    textio::TextReader reader;
+    files::TextReader reader;
     if (!reader.open(path, from, UINT64_MAX)) return stretch;
     std::uint64_t at = from;
     std::string_view lines;
@@ -24,9 +24,9 @@ MeshStretch ReadMesh(const char* path, std::uint64_t from, ObjGroupParser& parse
         }
         const std::uint64_t allowed = limit ? limit(at, at + lines.size()) : at + lines.size();
         switch (parser.parse(lines.substr(0, static_cast<std::size_t>(allowed - at)))) {
-        case ObjGroupParser::End::Read: break;
-        case ObjGroupParser::End::TooManyGroups: stretch.end = MeshEnd::TooManyGroups; return stretch;
-        case ObjGroupParser::End::Relative:
+        case obj::GroupParser::End::Read: break;
+        case obj::GroupParser::End::TooManyGroups: stretch.end = MeshEnd::TooManyGroups; return stretch;
+        case obj::GroupParser::End::Relative:
             stretch.end = MeshEnd::Relative;
             stretch.stoppedAt = at + parser.stoppedWithin();
             return stretch;
@@ -42,10 +42,10 @@ MeshStretch ReadMesh(const char* path, std::uint64_t from, ObjGroupParser& parse
 }
 
 std::uint64_t LineAfter(const char* path, std::uint64_t at, std::uint64_t size) {
-    textio::TextReader reader;
+    files::TextReader reader;
     std::string_view lines;
     if (at >= size || !reader.open(path, at, size) || !reader.nextLines(lines)) return size;
-    const char* lf = textio::FindByte(lines.data(), lines.data() + lines.size(), '\n');
+    const char* lf = text::FindByte(lines.data(), lines.data() + lines.size(), '\n');
     return lf != lines.data() + lines.size() ? at + static_cast<std::uint64_t>(lf - lines.data()) + 1 : size;
 }
 
@@ -61,12 +61,12 @@ std::uint64_t MiddleOfWork(const char* path, std::uint64_t from, std::uint64_t s
     char sample[kSampleSize];
     for (int i = 0; i < kSamples; ++i) {
         const std::uint64_t at = from + stretch * static_cast<std::uint64_t>(i);
-        const std::size_t n = textio::SeekTo(file, at) ? std::fread(sample, 1, sizeof sample, file) : 0;
+        const std::size_t n = platform::SeekTo(file, at) ? std::fread(sample, 1, sizeof sample, file) : 0;
         const char* const end = sample + n;
-        const char* p = std::min(end, textio::FindByte(sample, end, '\n') + 1);  // a whole line first
+        const char* p = std::min(end, text::FindByte(sample, end, '\n') + 1);  // a whole line first
         double faceBytes = 0, otherBytes = 0;
         while (p < end) {
-            const char* lf = std::min(end, textio::FindByte(p, end, '\n') + 1);
+            const char* lf = std::min(end, text::FindByte(p, end, '\n') + 1);
             (*p == 'f' ? faceBytes : otherBytes) += static_cast<double>(lf - p);
             p = lf;
         }
@@ -84,4 +84,4 @@ std::uint64_t MiddleOfWork(const char* path, std::uint64_t from, std::uint64_t s
     return size;
 }
 
-}  // namespace creases
+}  // namespace transfer

@@ -1,4 +1,4 @@
-// An OBJ file read into an ObjGroupParser, whole or a stretch of it, and
+// An OBJ file read into an GroupParser, whole or a stretch of it, and
 // what a caller needs to split it between two readers. Which stretches are
 // read, when and on which thread is the caller's choice (CreaseTransfer.cpp).
 #pragma once
@@ -8,13 +8,13 @@
 
 #include "obj/GroupParser.h"
 
-namespace creases {
+namespace transfer {
 
 enum class MeshEnd {
     Read,           // to the end of the stretch
     Failed,         // the file could not be opened or read
     TooManyGroups,  // a group line beyond kMaxGroups
-    Relative,       // a later part met a relative reference (see ObjGroupParser)
+    Relative,       // a later part met a relative reference (see GroupParser)
     Stopped,        // asked to stop
 };
 
@@ -31,7 +31,7 @@ struct MeshStretch {
 // as a file of its own) into `parser`, a run of whole lines at a time. Stops
 // where `limit` answers (when given), and before any run once `more` answers
 // false (when given).
-MeshStretch ReadMesh(const char* path, std::uint64_t from, ObjGroupParser& parser, const MeshLimit& limit = nullptr,
+MeshStretch ReadMesh(const char* path, std::uint64_t from, obj::GroupParser& parser, const MeshLimit& limit = nullptr,
                      const std::function<bool()>& more = nullptr);
 
 // The offset of the line that follows the one holding byte `at`; `size`
@@ -44,4 +44,4 @@ std::uint64_t LineAfter(const char* path, std::uint64_t at, std::uint64_t size);
 // when the samples find no work.
 std::uint64_t MiddleOfWork(const char* path, std::uint64_t from, std::uint64_t size);
 
-}  // namespace creases
+}  // namespace transfer

@@ -11,7 +11,7 @@
 #include "platform/Platform.h"
 #include "files/TextReader.h"
 
-namespace creases {
+namespace transfer {
 
 namespace {
 
@@ -19,12 +19,12 @@ constexpr std::string_view kMayaHeader = "//Maya ASCII";
 
 // The pairs of the statement being replaced that a keeping transfer writes
 // again: ascending by edge number, the last pair of each number.
-KeptCreases KeptPairs(const SceneScan& scan) {
-    KeptCreases kept;
-    const CreasePairs& pairs = scan.addressed().statement().pairs;
+maya::KeptCreases KeptPairs(const maya::SceneScan& scan) {
+    maya::KeptCreases kept;
+    const maya::CreasePairs& pairs = scan.addressed().statement().pairs;
     for (const auto& pair : pairs.pairs()) kept.emplace_back(pair.first, pairs.values()[pair.second]);
     std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    KeptCreases unique;
+    maya::KeptCreases unique;
     for (std::size_t i = 0; i < kept.size(); ++i)
         if (i + 1 == kept.size() || kept[i + 1].first != kept[i].first) unique.push_back(kept[i]);
     return unique;
@@ -32,10 +32,10 @@ KeptCreases KeptPairs(const SceneScan& scan) {
 
 // What the scan found, for a report. Line numbers come from the scan where
 // it saw every line, else from the line ends counted as the scene went by.
-void FillReport(const SceneScan& scan, const StatementPlace& place, bool everyLine, const textio::LineIndex& lines,
-                const textio::LineIndex::Reread& reread, const EdgeSet& creases, const KeptCreases& kept,
+void FillReport(const maya::SceneScan& scan, const maya::StatementPlace& place, bool everyLine, const files::LineIndex& lines,
+                const files::LineIndex::Reread& reread, const mesh::EdgeSet& creases, const maya::KeptCreases& kept,
                 bool listEdges, CreaseReport& report) {
-    const SceneNode& node = scan.addressed();
+    const maya::SceneNode& node = scan.addressed();
     report.sceneRead = true;
     report.meshNode = node.mesh ? node.name : std::string();
     report.meshParent = node.mesh ? node.parent : std::string();
@@ -44,15 +44,15 @@ void FillReport(const SceneScan& scan, const StatementPlace& place, bool everyLi
     report.sceneVertices = node.vertices;
     report.sceneEdges = scan.edgeCount();
     report.written = scan.creaseNumbers().size();
-    report.placement = place.kind == StatementPlace::Kind::Replaced   ? CreaseReport::Placement::Replaced
-                       : place.kind == StatementPlace::Kind::Inserted ? CreaseReport::Placement::Inserted
+    report.placement = place.kind == maya::StatementPlace::Kind::Replaced   ? CreaseReport::Placement::Replaced
+                       : place.kind == maya::StatementPlace::Kind::Inserted ? CreaseReport::Placement::Inserted
                                                                       : CreaseReport::Placement::None;
     if (everyLine) {
         report.firstLine = place.firstLine;
         report.lastLine = place.lastLine;
-    } else if (place.kind != StatementPlace::Kind::None) {
+    } else if (place.kind != maya::StatementPlace::Kind::None) {
         // `to` is just past the LF of the place's last line.
-        report.firstLine = place.kind == StatementPlace::Kind::Replaced ? lines.lineAt(place.from, reread)
+        report.firstLine = place.kind == maya::StatementPlace::Kind::Replaced ? lines.lineAt(place.from, reread)
                                                                         : lines.lineAt(place.to - 1, reread);
         report.lastLine = lines.lineAt(place.to - 1, reread);
     }
@@ -61,29 +61,29 @@ void FillReport(const SceneScan& scan, const StatementPlace& place, bool everyLi
     char header[kMayaHeader.size()];
     report.mayaHeader = reread(0, sizeof header, header) && std::string_view(header, sizeof header) == kMayaHeader;
     report.oldEdges = place.announced;
-    if (place.kind == StatementPlace::Kind::Replaced) {
-        const CreasePairs& old = node.statement().pairs;
+    if (place.kind == maya::StatementPlace::Kind::Replaced) {
+        const maya::CreasePairs& old = node.statement().pairs;
         report.oldPairs = old.size();
         report.oldCreased = old.creased();
         report.oldValues = old.values();
     }
     report.statementPairs = 0;
     report.kept = 0;
-    ForEachCrease(scan.creaseNumbers(), std::string_view(), kept, [&report](std::int64_t, std::string_view) {
+    maya::ForEachCrease(scan.creaseNumbers(), std::string_view(), kept, [&report](std::int64_t, std::string_view) {
         ++report.statementPairs;
     });
     report.kept = report.statementPairs - report.written;
     if (listEdges)
-        creases.forEach([&](Edge e) { (scan.listed(e) ? report.writtenEdges : report.droppedEdges).push_back(e); });
+        creases.forEach([&](mesh::Edge e) { (scan.listed(e) ? report.writtenEdges : report.droppedEdges).push_back(e); });
 }
 
 // The failures' reasons, for a report.
-float SceneUnreadable(const textio::TextReader& scene, CreaseReport* report) {
+float SceneUnreadable(const files::TextReader& scene, CreaseReport* report) {
     if (report) report->sceneError = scene.error();
     return PELLANDO_FAILED;
 }
 
-float SceneUnwritable(const textio::FileReplacer& out, CreaseReport* report) {
+float SceneUnwritable(const files::FileReplacer& out, CreaseReport* report) {
     if (report) {
         report->writeFailure = out.failure();
         report->writeError = out.error();
@@ -102,7 +102,7 @@ void SceneRewrite::copyAhead(const std::function<bool()>& more) {
     if (!out_.open(path_.c_str())) return;
     outOpened_ = true;
     const std::function<bool()> goOn = more ? more : [] { return true; };
-    if (textio::kWindowsTextRules) return copyAsWindowsText(goOn);
+    if (platform::kWindowsTextRules) return copyAsWindowsText(goOn);
     std::function<void(std::string_view, std::uint64_t)> seen;
     if (countLines_) seen = [this](std::string_view chunk, std::uint64_t at) { lines_.add(chunk, at); };
     copyRead_ = out_.appendFile(path_.c_str(), goOn, seen);
@@ -112,7 +112,7 @@ void SceneRewrite::copyAhead(const std::function<bool()>& more) {
 // LF written as CR LF; where each run went is kept, so that the places the
 // scan finds in the scene's bytes can be found in the replacement's.
 void SceneRewrite::copyAsWindowsText(const std::function<bool()>& more) {
-    textio::TextReader scene;
+    files::TextReader scene;
     if (!scene.open(path_.c_str())) return;
     std::unique_ptr<char[]> windowsText;
     std::size_t room = 0;
@@ -131,14 +131,14 @@ void SceneRewrite::copyAsWindowsText(const std::function<bool()>& more) {
         }
         if (countLines_) lines_.add(lines, in);
         shift_.add(in, out_.offset(), lines.size());
-        out_.write(windowsText.get(), textio::ToWindowsLineEnds(lines, windowsText.get()));
+        out_.write(windowsText.get(), text::ToWindowsLineEnds(lines, windowsText.get()));
         in += lines.size();
     }
     copyRead_ = whole && !scene.failed();
 }
 
 std::uint64_t SceneRewrite::outputAt(std::uint64_t p) const {
-    if (!textio::kWindowsTextRules) return p;
+    if (!platform::kWindowsTextRules) return p;
     return shift_.outputAt(p, [this](std::uint64_t from, std::size_t size, char* into) {
         return reread(from, size, into);
     });
@@ -147,7 +147,7 @@ std::uint64_t SceneRewrite::outputAt(std::uint64_t p) const {
 bool SceneRewrite::reread(std::uint64_t from, std::size_t size, char* into) const {
     std::FILE* file = std::fopen(path_.c_str(), "rb");
     if (!file) return false;
-    const bool read = textio::SeekTo(file, from) && std::fread(into, 1, size, file) == size;
+    const bool read = platform::SeekTo(file, from) && std::fread(into, 1, size, file) == size;
     std::fclose(file);
     return read;
 }
@@ -155,7 +155,7 @@ bool SceneRewrite::reread(std::uint64_t from, std::size_t size, char* into) cons
 // The scene in whole runs of lines, its places those of its bytes (a last
 // line without LF counted as if it had one); with `countLines`, its line
 // ends counted too. Answers whether the last line had its LF.
-bool SceneRewrite::scanInRuns(textio::TextReader& scene, SceneScan& scan, bool countLines, std::uint64_t* size) {
+bool SceneRewrite::scanInRuns(files::TextReader& scene, maya::SceneScan& scan, bool countLines, std::uint64_t* size) {
     std::uint64_t at = 0;
     bool lastLineEnded = true;
     std::string_view lines;
@@ -169,26 +169,26 @@ bool SceneRewrite::scanInRuns(textio::TextReader& scene, SceneScan& scan, bool c
     return lastLineEnded;
 }
 
-float SceneRewrite::finish(const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
+float SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
                            CreaseReport* report) {
     const std::int64_t node = request ? request->meshNode : -1;
     // The old statement's pairs are read only for those who want them.
-    SceneScan scan(creaseEdges, node, report || (request && request->keep));
+    maya::SceneScan scan(creaseEdges, node, report || (request && request->keep));
     if (request && request->dryRun) return scanOnly(scan, creaseEdges, groupCount, *request, report);
     return rewrite(scan, creaseEdges, groupCount, request, report);
 }
 
 // A dry run: the scan alone, places counted as if the lines were written.
-float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest& request,
+float SceneRewrite::scanOnly(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest& request,
                              CreaseReport* report) {
-    textio::TextReader scene;
+    files::TextReader scene;
     if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
     std::uint64_t size = 0;  // of the scene as it would be written
-    if (textio::kWindowsTextRules) {
+    if (platform::kWindowsTextRules) {
         std::string_view line;
         while (scene.next(line)) {
             const std::uint64_t start = size;
-            size += line.size() + textio::kNewline.size();
+            size += line.size() + platform::kNewline.size();
             scan.addLine(line, start, size);
         }
     } else {
@@ -196,19 +196,19 @@ float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int gr
     }
     if (scene.failed()) return SceneUnreadable(scene, report);
     scan.finish();
-    const StatementPlace place = scan.place();
-    const KeptCreases kept =
-        request.keep && place.kind == StatementPlace::Kind::Replaced ? KeptPairs(scan) : KeptCreases();
+    const maya::StatementPlace place = scan.place();
+    const maya::KeptCreases kept =
+        request.keep && place.kind == maya::StatementPlace::Kind::Replaced ? KeptPairs(scan) : maya::KeptCreases();
     if (report) {
-        FillReport(scan, place, textio::kWindowsTextRules, lines_,
+        FillReport(scan, place, platform::kWindowsTextRules, lines_,
                    [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
                    creaseEdges, kept, request.listEdges, *report);
     }
-    if (place.kind == StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
+    if (place.kind == maya::StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
     // What writing would meet, found without writing: the scene or its folder
     // that may not be written, a disk without room for the new scene.
-    size += CreaseStatementSize(scan.creaseNumbers(), request.value, kept, textio::kNewline) - (place.to - place.from);
-    const textio::ReplacementProbe probe = textio::FileReplacer::Probe(path_.c_str(), size);
+    size += maya::CreaseStatementSize(scan.creaseNumbers(), request.value, kept, platform::kNewline) - (place.to - place.from);
+    const files::ReplacementProbe probe = files::FileReplacer::Probe(path_.c_str(), size);
     if (report) {
         report->inPlace = probe.inPlace;
         report->writeFailure = probe.failure;
@@ -216,14 +216,14 @@ float SceneRewrite::scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int gr
     }
     // A copy in place finds its disk full only when the rules let it write:
     // the caller tells (CreaseReport::writeFailure).
-    if (probe.failure != textio::WriteFailure::None && probe.failure != textio::WriteFailure::NoRoom)
+    if (probe.failure != files::WriteFailure::None && probe.failure != files::WriteFailure::NoRoom)
         return PELLANDO_CANNOT_WRITE;
     return static_cast<float>(groupCount);
 }
 
-float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
+float SceneRewrite::rewrite(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
                             CreaseReport* report) {
-    textio::TextReader scene;
+    files::TextReader scene;
     if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
     bool everyLine = false;
     if (copied_) {
@@ -238,7 +238,7 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
         if (!lastLineEnded) out_.newline();  // as every line written has one
     } else {
         out_.open(path_.c_str());
-        if (textio::kWindowsTextRules) {
+        if (platform::kWindowsTextRules) {
             // Every line is written back with the platform's line end,
             // whatever it had.
             everyLine = true;
@@ -265,33 +265,33 @@ float SceneRewrite::rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int gro
     if (!out_.good()) return SceneUnwritable(out_, report);
 
     scan.finish();
-    const StatementPlace place = scan.place();
-    const KeptCreases kept = request && request->keep && place.kind == StatementPlace::Kind::Replaced
+    const maya::StatementPlace place = scan.place();
+    const maya::KeptCreases kept = request && request->keep && place.kind == maya::StatementPlace::Kind::Replaced
                                  ? KeptPairs(scan)
-                                 : KeptCreases();
+                                 : maya::KeptCreases();
     if (report) {
         FillReport(scan, place, everyLine, lines_,
                    [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
                    creaseEdges, kept, request && request->listEdges, *report);
     }
-    if (place.kind == StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
+    if (place.kind == maya::StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
     if (report) report->inPlace = out_.inPlace();
     if (request && request->proceed && report && !request->proceed(*report)) {
         report->stopped = true;
         return static_cast<float>(groupCount);  // the replacement is abandoned: the scene stays
     }
-    const AscendingNumbers& numbers = scan.creaseNumbers();
+    const maya::AscendingNumbers& numbers = scan.creaseNumbers();
     const std::string_view value = request ? std::string_view(request->value) : maya::kDefaultCreaseValue;
     // The scan counted places in the scene's bytes; those of a copy made by
     // the Windows rules lie further on.
     const std::uint64_t from = copied_ ? outputAt(place.from) : place.from;
     const std::uint64_t to = copied_ ? outputAt(place.to) : place.to;
     if (from == UINT64_MAX || to == UINT64_MAX) return PELLANDO_FAILED;
-    out_.splice(from, to, CreaseStatementSize(numbers, value, kept, textio::kNewline),
-                [&] { WriteCreaseStatement(out_, numbers, value, kept, textio::kNewline); });
+    out_.splice(from, to, maya::CreaseStatementSize(numbers, value, kept, platform::kNewline),
+                [&] { maya::WriteCreaseStatement(out_, numbers, value, kept, platform::kNewline); });
     if (!out_.commit()) return SceneUnwritable(out_, report);
     if (report) report->upToDate = out_.unchanged();
     return static_cast<float>(groupCount);
 }
 
-}  // namespace creases
+}  // namespace transfer

@@ -14,13 +14,15 @@
 #include "files/LineIndex.h"
 #include "text/LineEnds.h"
 
-namespace textio {
+namespace files {
 class TextReader;
 }
 
-namespace creases {
-
+namespace maya {
 class SceneScan;
+}
+
+namespace transfer {
 
 class SceneRewrite {
 public:
@@ -43,25 +45,25 @@ public:
     // it cannot be written (left as it was). Uses the copy made ahead, if
     // any. With a request, does what it asks (a dry run only reads the
     // scene); with a report, fills in what the scene held.
-    float finish(const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request = nullptr,
+    float finish(const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request = nullptr,
                  CreaseReport* report = nullptr);
 
 private:
-    float scanOnly(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest& request,
+    float scanOnly(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest& request,
                    CreaseReport* report);
-    float rewrite(SceneScan& scan, const EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
+    float rewrite(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
                   CreaseReport* report);
     void copyAsWindowsText(const std::function<bool()>& more);
-    bool scanInRuns(textio::TextReader& scene, SceneScan& scan, bool countLines, std::uint64_t* size = nullptr);
+    bool scanInRuns(files::TextReader& scene, maya::SceneScan& scan, bool countLines, std::uint64_t* size = nullptr);
     bool reread(std::uint64_t from, std::size_t size, char* into) const;
     std::uint64_t outputAt(std::uint64_t p) const;
 
     std::string path_;
     bool countLines_;
-    textio::FileReplacer out_;
-    textio::LineIndex lines_;  // with countLines_, where every line was not looked at
-    textio::LineEndShift shift_;  // under the Windows rules: where the copy's bytes went
+    files::FileReplacer out_;
+    files::LineIndex lines_;  // with countLines_, where every line was not looked at
+    text::LineEndShift shift_;  // under the Windows rules: where the copy's bytes went
     bool copied_ = false, outOpened_ = false, copyRead_ = false;
 };
 
-}  // namespace creases
+}  // namespace transfer

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-namespace creases {
+namespace transfer {
 
 // Meshes from this size on are read in two parts at once.
 constexpr std::uint64_t kMeshSplitFrom = 8 << 20;
 // Scenes from this size on are copied into their replacement ahead, while the mesh is read.
 constexpr std::uint64_t kSceneCopyAheadFrom = 1 << 20;
 
-}  // namespace creases
+}  // namespace transfer

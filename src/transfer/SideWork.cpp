@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-namespace creases {
+namespace transfer {
 
 SideWork::SideWork(std::function<void(const SideWork&)> work, bool ownThread) : work_(std::move(work)) {
     if (!ownThread) return;
@@ -37,4 +37,4 @@ void SideWork::wait() {
     if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
 }
 
-}  // namespace creases
+}  // namespace transfer

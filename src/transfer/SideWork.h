@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-namespace creases {
+namespace transfer {
 
 class SideWork {
 public:
@@ -38,4 +38,4 @@ private:
     bool done_ = false;
 };
 
-}  // namespace creases
+}  // namespace transfer

@@ -15,7 +15,7 @@ using EdgePairs = std::set<std::pair<int, int>>;
 
 EdgePairs Pairs(const cli::PreviewMesh& mesh) {
     EdgePairs pairs;
-    for (creases::Edge e : mesh.edges) pairs.emplace(creases::EdgeFirst(e), creases::EdgeSecond(e));
+    for (mesh::Edge e : mesh.edges) pairs.emplace(mesh::EdgeFirst(e), mesh::EdgeSecond(e));
     return pairs;
 }
 
@@ -69,8 +69,8 @@ TEST(PreviewMeshTest, KeepsAnEvenSampleOfTheEdgesOfAManyFacedMesh) {
     EXPECT_GE(mesh.edges.size(), limit / 4);
     EXPECT_EQ(mesh.edges, again.edges);
     int quarter[4] = {0, 0, 0, 0};
-    for (creases::Edge e : mesh.edges) {
-        int v = creases::EdgeFirst(e), x = v % (n + 1), y = v / (n + 1);
+    for (mesh::Edge e : mesh.edges) {
+        int v = mesh::EdgeFirst(e), x = v % (n + 1), y = v / (n + 1);
         ++quarter[(x < n / 2 ? 0 : 1) + (y < n / 2 ? 0 : 2)];
     }
     for (int count : quarter) EXPECT_GT(count, static_cast<int>(mesh.edges.size() / 8));

@@ -33,9 +33,9 @@ TEST(SvgPreviewTest, DrawsEveryCreaseEdgeInShortPathElements) {
     mesh.hi[0] = columns - 1;
     mesh.hi[1] = rows - 1;
     mesh.hi[2] = 0;
-    std::vector<creases::Edge> written, dropped = {creases::MakeEdge(0, columns), creases::MakeEdge(0, 999999)};
+    std::vector<mesh::Edge> written, dropped = {mesh::MakeEdge(0, columns), mesh::MakeEdge(0, 999999)};
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x + 1 < columns; ++x) written.push_back(creases::MakeEdge(y * columns + x, y * columns + x + 1));
+        for (int x = 0; x + 1 < columns; ++x) written.push_back(mesh::MakeEdge(y * columns + x, y * columns + x + 1));
     Scratch scratch;
     ASSERT_TRUE(cli::WriteSvgPreview(scratch.path("grid.svg").c_str(), mesh, written, dropped,
                                      {{cli::LegendLine::Key::Written, "row edges"}}));

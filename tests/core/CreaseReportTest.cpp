@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "MayaScene.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Scratch.h"
 #include "leanOBJ/leanOBJ.h"
 #include "pellando.h"
 
 namespace {
 
-using creases::CreaseReport;
+using transfer::CreaseReport;
 using EdgePairs = std::set<std::pair<int, int>>;
 
 // Two quads side by side, one group each: 6 vertices, 7 crease edges (all
@@ -58,15 +58,15 @@ std::uint64_t LineOf(const std::string& bytes, const std::string& text, int occu
     return static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 1;
 }
 
-EdgePairs Pairs(const std::vector<creases::Edge>& edges) {
+EdgePairs Pairs(const std::vector<mesh::Edge>& edges) {
     EdgePairs pairs;
-    for (creases::Edge e : edges) pairs.emplace(creases::EdgeFirst(e), creases::EdgeSecond(e));
+    for (mesh::Edge e : edges) pairs.emplace(mesh::EdgeFirst(e), mesh::EdgeSecond(e));
     return pairs;
 }
 
 struct Transfer {
     Scratch scratch;
-    creases::CreaseRequest request;
+    transfer::CreaseRequest request;
     CreaseReport report;
     float result = 0;
     Transfer(const std::string& obj, const std::string& scene) {
@@ -77,7 +77,7 @@ struct Transfer {
         request.meshPath = scratch.path("mesh.obj");
         request.scenePath = scratch.path("scene.ma");
         request.groupChar = groupChar;
-        result = creases::TransferCreases(request, &report);
+        result = transfer::TransferCreases(request, &report);
         return result;
     }
 };
@@ -196,7 +196,7 @@ TEST(CreaseReportTest, ADryRunFindsThePlacesARealRunFinds) {
     maya::AppendSceneStart(noStatement, "scene.ma");
     AppendMesh(noStatement, "grid", 6, kTwoQuadEdges, "");
     for (const std::string& scene : {TwoMeshScene(6, kTwoQuadEdges), noStatement,
-                                     platform::Native(TwoMeshScene(6, kTwoQuadEdges))}) {
+                                     target::Native(TwoMeshScene(6, kTwoQuadEdges))}) {
         Transfer dry(kTwoQuads, scene), real(kTwoQuads, scene);
         dry.request.dryRun = true;
         EXPECT_EQ(dry.transfer(), real.transfer());

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "MayaScene.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Scratch.h"
 #include "pellando.h"
 
 namespace {
 
-using platform::CrLf;
+using target::CrLf;
 
 // A grid of n x n quads in blocks of 4 x 4, each block a group and its own
 // smoothing group, faces written as v/vt/vn; every fifth face with relative
@@ -59,23 +59,23 @@ maya::EdgeList GridEdges(int n) {
 struct Outcome {
     float result = 0;
     std::string scene;
-    creases::CreaseReport report;
+    transfer::CreaseReport report;
     std::vector<std::string> names;
 };
 
-Outcome Transfer(const std::string& obj, const std::string& scene, char group, const creases::CreaseSchedule& schedule,
+Outcome Transfer(const std::string& obj, const std::string& scene, char group, const transfer::CreaseSchedule& schedule,
             bool dryRun) {
     Scratch scratch;
     scratch.write("mesh.obj", obj);
     scratch.write("scene.ma", scene);
-    creases::CreaseRequest request;
+    transfer::CreaseRequest request;
     request.meshPath = scratch.path("mesh.obj");
     request.scenePath = scratch.path("scene.ma");
     request.groupChar = group;
     request.dryRun = dryRun;
     request.listEdges = true;
     Outcome outcome;
-    outcome.result = creases::TransferCreases(request, &outcome.report, schedule);
+    outcome.result = transfer::TransferCreases(request, &outcome.report, schedule);
     outcome.scene = scratch.read("scene.ma");
     outcome.names = scratch.names();
     return outcome;
@@ -85,7 +85,7 @@ void ExpectSame(const Outcome& a, const Outcome& b, const std::string& what) {
     EXPECT_EQ(a.result, b.result) << what;
     EXPECT_TRUE(a.scene == b.scene) << what;
     EXPECT_EQ(a.names, b.names) << what;
-    const creases::CreaseReport &x = a.report, &y = b.report;
+    const transfer::CreaseReport &x = a.report, &y = b.report;
     EXPECT_EQ(x.groupCount, y.groupCount) << what;
     EXPECT_EQ(x.meshVertices, y.meshVertices) << what;
     EXPECT_EQ(x.creaseEdges, y.creaseEdges) << what;
@@ -139,9 +139,9 @@ TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
         {true, UINT64_MAX, true},  {false, 0, true},          {false, 1, true},          {false, obj.size() / 3, true},
         {true, obj.size() / 2, true}, {true, obj.size() - 5, true}, {true, 0, false}, {true, obj.size() / 2, false},
     };
-    std::vector<creases::CreaseSchedule> schedules;
+    std::vector<transfer::CreaseSchedule> schedules;
     for (const Choice& c : choices) {
-        creases::CreaseSchedule s = creases::DefaultSchedule();
+        transfer::CreaseSchedule s = transfer::DefaultSchedule();
         s.copyAheadFrom = c.ahead ? 0 : UINT64_MAX;
         s.splitFrom = c.splitAt == UINT64_MAX ? UINT64_MAX : 0;
         s.splitAt = c.splitAt == UINT64_MAX ? 0 : c.splitAt;
@@ -150,7 +150,7 @@ TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
     }
 
     // The one-pass schedule: nothing copied ahead, the mesh in one part.
-    creases::CreaseSchedule onePass = creases::DefaultSchedule();
+    transfer::CreaseSchedule onePass = transfer::DefaultSchedule();
     onePass.copyAheadFrom = onePass.splitFrom = UINT64_MAX;
     for (const std::string& mesh : {obj, CrLf(obj), obj + "\x1a"})
     for (std::size_t i = 0; i < scenes.size(); ++i)
@@ -160,7 +160,7 @@ TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
                 if (mesh != obj && (group == 's' || dryRun)) continue;
                 const Outcome expected = Transfer(mesh, scenes[i], group, onePass, dryRun);
                 ASSERT_TRUE(expected.result > 0 || i == scenes.size() - 1 || i == scenes.size() - 2) << i;
-                for (const creases::CreaseSchedule& s : schedules) {
+                for (const transfer::CreaseSchedule& s : schedules) {
                     const std::string what = "scene " + std::to_string(i) + ", " + group + (dryRun ? ", dry" : "") +
                                              ", ahead " + std::to_string(s.copyAheadFrom == 0) + ", split at " +
                                              std::to_string(s.splitFrom == 0 ? s.splitAt : -1) + ", thread " +

@@ -175,7 +175,7 @@ TEST(CreaseToolTest, AnIntermediateObjectIsRefusedWithTheVisibleMeshesAndHowToCh
 }
 
 TEST(CreaseToolTest, ANameChoosesOneMeshOrListsTheCandidates) {
-    std::vector<creases::SceneMesh> meshes(5);
+    std::vector<maya::SceneMesh> meshes(5);
     const char* names[][2] = {{"bodyShape", "body"},
                               {"bodyShapeOrig", "body"},
                               {"planeShape", "|grp|plane"},

@@ -7,15 +7,15 @@
 
 namespace {
 
-using creases::Edge;
-using creases::EdgeSet;
-using creases::MakeEdge;
+using mesh::Edge;
+using mesh::EdgeSet;
+using mesh::MakeEdge;
 
 TEST(EdgeSetTest, BothVertexOrdersAreOneEdge) {
     EXPECT_EQ(MakeEdge(3, 0), MakeEdge(0, 3));
     EXPECT_NE(MakeEdge(0, 3), MakeEdge(0, 4));
-    EXPECT_EQ(creases::EdgeFirst(MakeEdge(5, -2)), -2);
-    EXPECT_EQ(creases::EdgeSecond(MakeEdge(5, -2)), 5);
+    EXPECT_EQ(mesh::EdgeFirst(MakeEdge(5, -2)), -2);
+    EXPECT_EQ(mesh::EdgeSecond(MakeEdge(5, -2)), 5);
     EXPECT_NE(MakeEdge(-1, -1), MakeEdge(2147483647, -2147483647 - 1));
 }
 

@@ -11,15 +11,15 @@
 
 namespace {
 
-using creases::EdgeFirst;
-using creases::EdgeSecond;
-using creases::MakeEdge;
+using mesh::EdgeFirst;
+using mesh::EdgeSecond;
+using mesh::MakeEdge;
 
 // The edges a face line gives, as "a b" with the smaller index first.
 std::vector<std::string> Edges(const std::string& line, std::int64_t vertexLines = 0) {
     std::vector<std::string> keys;
-    creases::VisitFaceEdges(line, vertexLines, [&keys](std::int32_t a, std::int32_t b) {
-        creases::Edge e = MakeEdge(a, b);
+    obj::VisitFaceEdges(line, vertexLines, [&keys](std::int32_t a, std::int32_t b) {
+        mesh::Edge e = MakeEdge(a, b);
         keys.push_back(std::to_string(EdgeFirst(e)) + " " + std::to_string(EdgeSecond(e)));
     });
     return keys;
@@ -71,7 +71,7 @@ TEST(FaceEdgesTest, RelativeReferencesCountBackFromTheVerticesRead) {
 TEST(FaceEdgesTest, AFaceLineEndsAtItsLineFeed) {
     for (std::string text : {"f 1 2 3\nf 4 5 6\n", "f 1/1/1 2/2/2 3/3/3\n7 8 9", "f 1 2 3 x\n4 5 6", "f 1 2 3\r\n4"}) {
         Keys keys;
-        const char* end = creases::VisitFaceEdges(text.data(), text.data() + text.size(), 0,
+        const char* end = obj::VisitFaceEdges(text.data(), text.data() + text.size(), 0,
                                                   [&keys](std::int32_t a, std::int32_t b) {
                                                       keys.push_back(std::to_string(a) + " " + std::to_string(b));
                                                   });
@@ -80,7 +80,7 @@ TEST(FaceEdgesTest, AFaceLineEndsAtItsLineFeed) {
     }
     for (std::string text : {"f\n1 2 3\n", "f \n1 2 3\n", "fx\n1 2\n"}) {
         bool any = false;
-        creases::VisitFaceEdges(text.data(), text.data() + text.size(), 0, [&any](std::int32_t, std::int32_t) { any = true; });
+        obj::VisitFaceEdges(text.data(), text.data() + text.size(), 0, [&any](std::int32_t, std::int32_t) { any = true; });
         EXPECT_FALSE(any) << text;
     }
 }
@@ -108,7 +108,7 @@ TEST(FaceEdgesTest, ReadsIntegersAsAStreamWould) {
             std::string text = c.text + after;
             const char* p = text.data();
             std::int32_t value = 0;
-            EXPECT_EQ(creases::ReadInt(p, text.data() + text.size(), value), c.read) << text;
+            EXPECT_EQ(text::ReadInt(p, text.data() + text.size(), value), c.read) << text;
             if (c.read) {
                 EXPECT_EQ(value, c.value) << text;
             }
@@ -135,7 +135,7 @@ TEST(FaceEdgesTest, ReadsIntegersOfEveryLengthAsAStreamWould) {
         const bool readable = static_cast<bool>(stream >> std::noskipws >> expected);
         const char* p = text.data();
         std::int32_t value = 0;
-        ASSERT_EQ(creases::ReadInt(p, text.data() + text.size(), value), readable) << text;
+        ASSERT_EQ(text::ReadInt(p, text.data() + text.size(), value), readable) << text;
         if (readable) {
             ASSERT_EQ(value, expected) << text;
             std::size_t used = stream.eof() ? text.size() : static_cast<std::size_t>(stream.tellg());

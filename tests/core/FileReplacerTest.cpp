@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Child.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Scratch.h"
 
 #ifndef _WIN32
@@ -26,19 +26,19 @@ TEST(FileReplacerTest, CommitReplacesAndAbandonKeeps) {
     Scratch scratch;
     scratch.write("out.txt", "old");
     {
-        textio::FileReplacer out;
+        files::FileReplacer out;
         ASSERT_TRUE(out.open(scratch.path("out.txt").c_str()));
         out.line("new");
         EXPECT_EQ(scratch.read("out.txt"), "old");  // nothing shows before commit
         EXPECT_TRUE(out.commit());
     }
-    EXPECT_EQ(scratch.read("out.txt"), platform::Lines({"new"}));
+    EXPECT_EQ(scratch.read("out.txt"), target::Lines({"new"}));
     {
-        textio::FileReplacer out;
+        files::FileReplacer out;
         ASSERT_TRUE(out.open(scratch.path("out.txt").c_str()));
         out.line("dropped");
     }  // destroyed without commit
-    EXPECT_EQ(scratch.read("out.txt"), platform::Lines({"new"}));
+    EXPECT_EQ(scratch.read("out.txt"), target::Lines({"new"}));
     EXPECT_EQ(scratch.names(), Names{"out.txt"});
 }
 
@@ -54,7 +54,7 @@ TEST(FileReplacerTest, ATargetHoldingTheNewContentIsLeftAlone) {
         scratch.write("out.txt", old);
         const fs::file_time_type stamp = fs::last_write_time(scratch.path("out.txt")) - std::chrono::hours(1);
         fs::last_write_time(scratch.path("out.txt"), stamp);
-        textio::FileReplacer out;
+        files::FileReplacer out;
         ASSERT_TRUE(out.open(scratch.path("out.txt").c_str()));
         out.write(content);
         EXPECT_TRUE(out.commit());
@@ -68,7 +68,7 @@ TEST(FileReplacerTest, ATargetHoldingTheNewContentIsLeftAlone) {
 
 TEST(FileReplacerTest, CreatesANewFile) {
     Scratch scratch;
-    textio::FileReplacer out;
+    files::FileReplacer out;
     ASSERT_TRUE(out.open(scratch.path("new.txt").c_str()));
     out.write("abc");
     EXPECT_TRUE(out.commit());
@@ -79,8 +79,8 @@ TEST(FileReplacerTest, CreatesANewFile) {
 TEST(FileReplacerTest, RefusesWhatCannotBeWritten) {
     Scratch scratch;
     fs::create_directory(scratch.path("folder"));
-    for (const std::string& target : {scratch.path("folder"), scratch.path("missing") + platform::kSeparator + "out.txt"}) {
-        textio::FileReplacer out;
+    for (const std::string& target : {scratch.path("folder"), scratch.path("missing") + target::kSeparator + "out.txt"}) {
+        files::FileReplacer out;
         EXPECT_FALSE(out.open(target.c_str())) << target;
         out.line("ignored");
         EXPECT_FALSE(out.commit());
@@ -93,7 +93,7 @@ TEST(FileReplacerTest, RefusesWhatCannotBeWritten) {
 TEST(FileReplacerTest, SpliceMovesTheRestOfTheContent) {
     Scratch scratch;
     std::string expected;
-    textio::FileReplacer out;
+    files::FileReplacer out;
     ASSERT_TRUE(out.open(scratch.path("out.txt").c_str()));
     for (int i = 0; expected.size() < (3u << 20); ++i) {
         std::string piece = std::to_string(i) + std::string(i % 97, 'a' + i % 26) + ";";
@@ -135,23 +135,23 @@ TEST(FileReplacerTest, TellsWhyItFailed) {
     };
     const Case cases[] = {
         {scratch.path("folder"), EISDIR},
-        {scratch.path("missing") + platform::kSeparator + "out.txt", ENOENT},
+        {scratch.path("missing") + target::kSeparator + "out.txt", ENOENT},
     };
     for (const Case& c : cases) {
-        textio::FileReplacer out;
+        files::FileReplacer out;
         EXPECT_FALSE(out.open(c.target.c_str())) << c.target;
-        EXPECT_EQ(out.failure(), textio::WriteFailure::Open) << c.target;
+        EXPECT_EQ(out.failure(), files::WriteFailure::Open) << c.target;
         EXPECT_EQ(out.error(), c.error) << c.target;
     }
     // Another program changes the target while the new content is written.
     scratch.write("out.txt", "old");
-    textio::FileReplacer out;
+    files::FileReplacer out;
     ASSERT_TRUE(out.open(scratch.path("out.txt").c_str()));
     EXPECT_FALSE(out.inPlace());
     out.write("new");
     scratch.write("out.txt", "theirs, longer");
     EXPECT_FALSE(out.commit());
-    EXPECT_EQ(out.failure(), textio::WriteFailure::Changed);
+    EXPECT_EQ(out.failure(), files::WriteFailure::Changed);
     EXPECT_EQ(scratch.read("out.txt"), "theirs, longer");
     EXPECT_EQ(scratch.names(), (Names{"folder", "out.txt"}));
 }
@@ -164,7 +164,7 @@ TEST(FileReplacerTest, KeepsPermissionBitsAndSymbolicLinks) {
     ASSERT_EQ(chmod(scratch.path("real.txt").c_str(), 0640), 0);
     fs::create_directory(scratch.path("links"));
     fs::create_symlink("../real.txt", scratch.path("links/link.txt"));
-    textio::FileReplacer out;
+    files::FileReplacer out;
     ASSERT_TRUE(out.open(scratch.path("links/link.txt").c_str()));
     out.write("new");
     ASSERT_TRUE(out.commit());
@@ -181,7 +181,7 @@ TEST(FileReplacerTest, AFullDiskLeavesTheTargetAsItWas) {
     const std::string old(100000, 'o');
     scratch.write("out.txt", old);
     float committed = RunInChild(ChildLimits::FileSize(50000), [&] {
-        textio::FileReplacer out;
+        files::FileReplacer out;
         if (!out.open(scratch.path("out.txt").c_str())) return -1.0f;
         for (int i = 0; i < 10000; ++i) out.line("a line of text that is written again and again");
         return out.commit() ? 1.0f : 0.0f;
@@ -201,7 +201,7 @@ TEST(FileReplacerTest, WritesInPlaceWhereNoTemporaryFileMayBeMade) {
     ASSERT_EQ(chmod(scratch.path("locked").c_str(), 0555), 0);
     ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
     float committed = RunInChild(ChildLimits::Unprivileged(), [&] {
-        textio::FileReplacer out;
+        files::FileReplacer out;
         if (!out.open(scratch.path("locked/out.txt").c_str())) return -1.0f;
         out.write("new");
         return out.commit() ? 1.0f : 0.0f;
@@ -210,13 +210,13 @@ TEST(FileReplacerTest, WritesInPlaceWhereNoTemporaryFileMayBeMade) {
     EXPECT_EQ(scratch.read("locked/out.txt"), "new");
     // It said so before it wrote.
     EXPECT_EQ(RunInChild(ChildLimits::Unprivileged(), [&] {
-                  textio::FileReplacer out;
+                  files::FileReplacer out;
                   return out.open(scratch.path("locked/out.txt").c_str()) && out.inPlace() ? 1.0f : 0.0f;
               }),
               1.0f);
     // A new file cannot be made there at all.
     float created = RunInChild(ChildLimits::Unprivileged(), [&] {
-        textio::FileReplacer out;
+        files::FileReplacer out;
         return out.open(scratch.path("locked/new.txt").c_str()) ? 1.0f : 0.0f;
     });
     EXPECT_EQ(created, 0.0f);
@@ -228,7 +228,7 @@ TEST(FileReplacerTest, RefusesAReadOnlyFile) {
     ASSERT_EQ(chmod(scratch.path("out.txt").c_str(), 0444), 0);
     ASSERT_EQ(chmod(scratch.path().c_str(), 0777), 0);
     float opened = RunInChild(ChildLimits::Unprivileged(), [&] {
-        textio::FileReplacer out;
+        files::FileReplacer out;
         return out.open(scratch.path("out.txt").c_str()) ? 1.0f : 0.0f;
     });
     EXPECT_EQ(opened, 0.0f);
@@ -243,7 +243,7 @@ TEST(FileReplacerTest, RefusesAReadOnlyFile) {
     scratch.write("out.txt", "old");
     fs::permissions(scratch.path("out.txt"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    textio::FileReplacer out;
+    files::FileReplacer out;
     EXPECT_FALSE(out.open(scratch.path("out.txt").c_str()));
     EXPECT_FALSE(out.commit());
     EXPECT_EQ(scratch.read("out.txt"), "old");

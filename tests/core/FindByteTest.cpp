@@ -21,8 +21,8 @@ TEST(FindByteTest, WordsFindTheFirstMatchAsBytesDo) {
             const char* end = begin + text.size();
             const void* plain = std::memchr(begin, c, text.size());
             const char* expected = plain ? static_cast<const char*>(plain) : end;
-            ASSERT_EQ(textio::FindByteInWords(begin, end, static_cast<char>(c)), expected) << round << " " << int(c);
-            ASSERT_EQ(textio::FindByte(begin, end, static_cast<char>(c)), expected) << round << " " << int(c);
+            ASSERT_EQ(text::FindByteInWords(begin, end, static_cast<char>(c)), expected) << round << " " << int(c);
+            ASSERT_EQ(text::FindByte(begin, end, static_cast<char>(c)), expected) << round << " " << int(c);
         }
     }
 }

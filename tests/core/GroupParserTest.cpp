@@ -19,28 +19,28 @@ namespace {
 
 using EdgePairs = std::set<std::pair<std::int32_t, std::int32_t>>;
 
-EdgePairs Pairs(const creases::EdgeSet& edges) {
+EdgePairs Pairs(const mesh::EdgeSet& edges) {
     EdgePairs pairs;
-    edges.forEach([&pairs](creases::Edge e) { pairs.emplace(creases::EdgeFirst(e), creases::EdgeSecond(e)); });
+    edges.forEach([&pairs](mesh::Edge e) { pairs.emplace(mesh::EdgeFirst(e), mesh::EdgeSecond(e)); });
     return pairs;
 }
 
-creases::GroupBoundaries ReadInOnePart(const std::string& path, char group) {
-    creases::CreaseSchedule schedule = creases::DefaultSchedule();
+obj::GroupBoundaries ReadInOnePart(const std::string& path, char group) {
+    transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
     schedule.splitFrom = UINT64_MAX;
-    return creases::ReadGroupBoundaries(path.c_str(), group, schedule);
+    return transfer::ReadGroupBoundaries(path.c_str(), group, schedule);
 }
 
 // A mesh read in two parts at once, the tail from the line after `share` of
 // its bytes on, or (share 0) from where the second thread finds the work
 // left halved.
-creases::GroupBoundaries ReadInTwoParts(const std::string& path, char group, double share) {
-    creases::CreaseSchedule schedule = creases::DefaultSchedule();
+obj::GroupBoundaries ReadInTwoParts(const std::string& path, char group, double share) {
+    transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
     schedule.splitFrom = 0;
     std::uint64_t size = 0;
-    textio::RegularFileSize(path.c_str(), size);
+    platform::RegularFileSize(path.c_str(), size);
     schedule.splitAt = share > 0 ? std::max<std::uint64_t>(1, static_cast<std::uint64_t>(size * share)) : 0;
-    return creases::ReadGroupBoundaries(path.c_str(), group, schedule);
+    return transfer::ReadGroupBoundaries(path.c_str(), group, schedule);
 }
 
 // A mesh of the pieces real files have, and of the odd ones (tabs, signs,
@@ -75,7 +75,7 @@ void ExpectPlainReading(const Scratch& scratch, const std::string& obj, std::ini
     for (char group : {'g', 's'}) {
         ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group);
         for (double share : shares) {
-            creases::GroupBoundaries fast = share < 0 ? ReadInOnePart(scratch.path("mesh.obj"), group)
+            obj::GroupBoundaries fast = share < 0 ? ReadInOnePart(scratch.path("mesh.obj"), group)
                                                       : ReadInTwoParts(scratch.path("mesh.obj"), group, share);
             ASSERT_EQ(fast.status, plain.status) << testing::PrintToString(obj.substr(0, 2000)) << share;
             ASSERT_EQ(fast.groupCount, plain.groups) << testing::PrintToString(obj.substr(0, 2000)) << share;
@@ -130,7 +130,7 @@ TEST(GroupBoundariesTest, GroupLimitCountsBothParts) {
     for (const Case& c : cases) {
         scratch.write("mesh.obj", c.obj);
         for (double share : {0.2, 0.5, 0.9}) {
-            creases::GroupBoundaries read = ReadInTwoParts(scratch.path("mesh.obj"), 'g', share);
+            obj::GroupBoundaries read = ReadInTwoParts(scratch.path("mesh.obj"), 'g', share);
             EXPECT_EQ(read.status, c.status) << share;
             if (c.status == PELLANDO_OK) {
                 EXPECT_EQ(read.groupCount, 8191) << share;
@@ -155,9 +155,9 @@ TEST(ObjGroupParserTest, APartedReadingOfTextGivesThePlainReading) {
         for (char group : {'g', 's'}) {
             const ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group);
             if (plain.status != 0) continue;
-            creases::ObjGroupParser whole(group, true);
-            ASSERT_EQ(whole.parse(obj), creases::ObjGroupParser::End::Read);
-            creases::GroupBoundaries read = whole.merge();
+            obj::GroupParser whole(group, true);
+            ASSERT_EQ(whole.parse(obj), obj::GroupParser::End::Read);
+            obj::GroupBoundaries read = whole.merge();
             ASSERT_EQ(read.groupCount, plain.groups) << testing::PrintToString(obj);
             ASSERT_EQ(Pairs(read.edges), plain.edges) << testing::PrintToString(obj);
 
@@ -165,13 +165,13 @@ TEST(ObjGroupParserTest, APartedReadingOfTextGivesThePlainReading) {
             for (std::size_t i = 0; i < obj.size(); ++i)
                 if (obj[i] == '\n') cuts.push_back(i + 1);
             for (std::size_t cut : cuts) {
-                creases::ObjGroupParser head(group, true), tail(group, false);
-                ASSERT_EQ(head.parse(std::string_view(obj).substr(0, cut)), creases::ObjGroupParser::End::Read);
+                obj::GroupParser head(group, true), tail(group, false);
+                ASSERT_EQ(head.parse(std::string_view(obj).substr(0, cut)), obj::GroupParser::End::Read);
                 const std::string_view rest = std::string_view(obj).substr(cut);
-                const creases::ObjGroupParser::End end = tail.parse(rest);
-                ASSERT_EQ(head.absorb(tail), creases::ObjGroupParser::End::Read);
-                if (end == creases::ObjGroupParser::End::Relative) {
-                    ASSERT_EQ(head.parse(rest.substr(tail.stoppedWithin())), creases::ObjGroupParser::End::Read);
+                const obj::GroupParser::End end = tail.parse(rest);
+                ASSERT_EQ(head.absorb(tail), obj::GroupParser::End::Read);
+                if (end == obj::GroupParser::End::Relative) {
+                    ASSERT_EQ(head.parse(rest.substr(tail.stoppedWithin())), obj::GroupParser::End::Read);
                 }
                 read = head.merge();
                 ASSERT_EQ(read.groupCount, plain.groups) << testing::PrintToString(obj) << " cut at " << cut;

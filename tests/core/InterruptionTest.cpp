@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "Child.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Scratch.h"
 #include "files/FileReplacer.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
-namespace interruption = textio::interruption;
+namespace interruption = platform::interruption;
 
 // What a handler does at an interrupt: the temporary files of replacements
 // still being written go (on Windows while they are open), and those
@@ -21,7 +21,7 @@ namespace interruption = textio::interruption;
 TEST(InterruptionTest, RemovingTheTemporaryFilesLeavesEveryTargetAsItWas) {
     Scratch scratch;
     scratch.write("old.txt", "old");
-    textio::FileReplacer existing, created;
+    files::FileReplacer existing, created;
     ASSERT_TRUE(existing.open(scratch.path("old.txt").c_str()));
     ASSERT_TRUE(created.open(scratch.path("new.txt").c_str()));
     existing.write(std::string(200000, 'x'));
@@ -29,7 +29,7 @@ TEST(InterruptionTest, RemovingTheTemporaryFilesLeavesEveryTargetAsItWas) {
     ASSERT_EQ(scratch.names().size(), 3u);  // the target and two temporary files
 
     interruption::RemoveTemporaryFiles();
-    if (!platform::kWindowsRules) {
+    if (!target::kWindowsRules) {
         EXPECT_EQ(scratch.names(), Names{"old.txt"});
     }
     EXPECT_FALSE(existing.commit());
@@ -43,14 +43,14 @@ TEST(InterruptionTest, RemovingTheTemporaryFilesLeavesEveryTargetAsItWas) {
 TEST(InterruptionTest, FinishedReplacementsGiveTheirSlotsBack) {
     Scratch scratch;
     for (int i = 0; i < 100; ++i) {
-        textio::FileReplacer out;
+        files::FileReplacer out;
         ASSERT_TRUE(out.open(scratch.path("out.txt").c_str()));
         out.write(std::to_string(i));
         if (i % 2) {
             ASSERT_TRUE(out.commit());
         }
     }
-    textio::FileReplacer last;
+    files::FileReplacer last;
     ASSERT_TRUE(last.open(scratch.path("out.txt").c_str()));
     last.write("last");
     interruption::RemoveTemporaryFiles();
@@ -71,7 +71,7 @@ TEST(InterruptionTest, AnInterruptWaitsForTheStepInProgressAndThenStopsEverythin
     scratch.write("out.txt", "old");
     float outcome = RunInChild(ChildLimits(), [&] {
         interruption::OnDeferredInterrupt(Defer);
-        textio::FileReplacer out;
+        files::FileReplacer out;
         if (!out.open(scratch.path("out.txt").c_str())) return -1.0f;
         out.write("new");
         {
@@ -84,9 +84,9 @@ TEST(InterruptionTest, AnInterruptWaitsForTheStepInProgressAndThenStopsEverythin
         if (deferredSignal != 15) return -4.0f;
         // Nothing is started from then on, and nothing is committed.
         if (!interruption::Pending()) return -5.0f;
-        if (out.commit() || out.failure() != textio::WriteFailure::Interrupted) return -6.0f;
-        textio::FileReplacer later;
-        if (later.open(scratch.path("later.txt").c_str()) || later.failure() != textio::WriteFailure::Interrupted)
+        if (out.commit() || out.failure() != files::WriteFailure::Interrupted) return -6.0f;
+        files::FileReplacer later;
+        if (later.open(scratch.path("later.txt").c_str()) || later.failure() != files::WriteFailure::Interrupted)
             return -7.0f;
         // A second interrupt does not end the process twice.
         deferredSignal = 0;

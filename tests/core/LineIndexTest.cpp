@@ -15,7 +15,7 @@ TEST(LineIndexTest, ThePlaceOfAnyByteIsOnePlusTheLineEndsBeforeIt) {
     for (int i = 0; i < 40000; ++i) mixed += ((state = state * 1103515245u + 12345u) >> 16) % 7 == 0 ? '\n' : 'x';
     for (const std::string& text : {mixed, std::string(9000, '\n'), std::string(3000, 'y'), std::string("a\nb")}) {
         for (std::size_t chunk : {std::size_t(1), std::size_t(7), std::size_t(2040), std::size_t(5000), text.size()}) {
-            textio::LineIndex index;
+            files::LineIndex index;
             for (std::size_t at = 0; at < text.size(); at += chunk)
                 index.add(std::string_view(text).substr(at, chunk), at);
             const auto reread = [&text](std::uint64_t from, std::size_t size, char* into) {

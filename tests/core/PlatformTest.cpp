@@ -48,14 +48,14 @@ TEST(PlatformTest, OnlyARegularFileHasASize) {
 #endif
     for (const Case& c : cases) {
         std::uint64_t size = kUnchanged;
-        EXPECT_EQ(textio::RegularFileSize(c.path.c_str(), size), c.regular) << c.path;
+        EXPECT_EQ(platform::RegularFileSize(c.path.c_str(), size), c.regular) << c.path;
         EXPECT_EQ(size, c.size) << c.path;
     }
     for (const char* name : {"file.txt", "empty.txt"}) {
         std::FILE* file = std::fopen(scratch.path(name).c_str(), "rb");
         ASSERT_NE(file, nullptr);
         std::uint64_t size = kUnchanged;
-        EXPECT_TRUE(textio::RegularFileSize(file, size)) << name;
+        EXPECT_TRUE(platform::RegularFileSize(file, size)) << name;
         EXPECT_EQ(size, name[0] == 'f' ? 7u : 0u) << name;
         std::fclose(file);
     }
@@ -64,7 +64,7 @@ TEST(PlatformTest, OnlyARegularFileHasASize) {
         int fd = open(scratch.path(name).c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(fd, 0) << name;
         std::uint64_t size = kUnchanged;
-        EXPECT_FALSE(textio::RegularFileSize(fd, size)) << name;
+        EXPECT_FALSE(platform::RegularFileSize(fd, size)) << name;
         EXPECT_EQ(size, kUnchanged) << name;
         close(fd);
     }
@@ -78,31 +78,31 @@ TEST(PlatformTest, OffsetsBeyondFourGiB) {
     Scratch scratch;
     const std::uint64_t far = (4ull << 30) + 3;
     const std::string path = scratch.path("large.bin");
-    int fd = textio::CreateExclusive(path, false);
+    int fd = platform::CreateExclusive(path, false);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(textio::WriteAt(fd, far, "tail", 4));
+    ASSERT_TRUE(platform::WriteAt(fd, far, "tail", 4));
     std::uint64_t size = 0;
-    EXPECT_TRUE(textio::RegularFileSize(fd, size));
+    EXPECT_TRUE(platform::RegularFileSize(fd, size));
     EXPECT_EQ(size, far + 4);
     char back[5] = {};
-    ASSERT_TRUE(textio::ReadAt(fd, far, back, 4));
+    ASSERT_TRUE(platform::ReadAt(fd, far, back, 4));
     EXPECT_EQ(std::string(back), "tail");
-    EXPECT_FALSE(textio::ReadAt(fd, far + 2, back, 4));  // past the end
+    EXPECT_FALSE(platform::ReadAt(fd, far + 2, back, 4));  // past the end
     // Cut back, then written on where the cut left the offset.
-    ASSERT_TRUE(textio::TruncateTo(fd, far + 2));
-    ASSERT_TRUE(textio::WriteAll(fd, "xy", 2));
-    ASSERT_TRUE(textio::SeekTo(fd, far - 1));
-    ASSERT_TRUE(textio::WriteAll(fd, "-", 1));
-    ASSERT_TRUE(textio::CloseFile(fd));
+    ASSERT_TRUE(platform::TruncateTo(fd, far + 2));
+    ASSERT_TRUE(platform::WriteAll(fd, "xy", 2));
+    ASSERT_TRUE(platform::SeekTo(fd, far - 1));
+    ASSERT_TRUE(platform::WriteAll(fd, "-", 1));
+    ASSERT_TRUE(platform::CloseFile(fd));
 
     std::FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(textio::SeekTo(file, far - 1));
+    ASSERT_TRUE(platform::SeekTo(file, far - 1));
     char tail[6] = {};
     EXPECT_EQ(std::fread(tail, 1, 5, file), 5u);
     EXPECT_EQ(std::string(tail), "-taxy");
     std::fclose(file);
-    EXPECT_TRUE(textio::RegularFileSize(path.c_str(), size));
+    EXPECT_TRUE(platform::RegularFileSize(path.c_str(), size));
     EXPECT_EQ(size, far + 4);
 }
 
@@ -110,18 +110,18 @@ TEST(PlatformTest, CreateExclusiveMakesOnlyNewFiles) {
     Scratch scratch;
     scratch.write("taken.txt", "theirs");
     errno = 0;
-    EXPECT_EQ(textio::CreateExclusive(scratch.path("taken.txt"), false), -1);
+    EXPECT_EQ(platform::CreateExclusive(scratch.path("taken.txt"), false), -1);
     EXPECT_EQ(errno, EEXIST);
     errno = 0;
-    EXPECT_EQ(textio::CreateExclusive(scratch.path("missing/new.txt"), false), -1);
+    EXPECT_EQ(platform::CreateExclusive(scratch.path("missing/new.txt"), false), -1);
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(scratch.read("taken.txt"), "theirs");
 
     // One deleted on close leaves nothing behind, written or not.
-    int fd = textio::CreateExclusive(scratch.path("gone.tmp"), true);
+    int fd = platform::CreateExclusive(scratch.path("gone.tmp"), true);
     ASSERT_GE(fd, 0);
-    EXPECT_TRUE(textio::WriteAll(fd, "scratch", 7));
-    EXPECT_TRUE(textio::CloseFile(fd));
+    EXPECT_TRUE(platform::WriteAll(fd, "scratch", 7));
+    EXPECT_TRUE(platform::CloseFile(fd));
     EXPECT_EQ(scratch.names(), Names{"taken.txt"});
 }
 
@@ -130,30 +130,30 @@ TEST(PlatformTest, ExamineTargetSaysWhatMayBeReplaced) {
     scratch.write("file.txt", "old");
     fs::create_directory(scratch.path("folder"));
 
-    textio::FileFacts facts;
-    EXPECT_TRUE(textio::ExamineTarget(scratch.path("new.txt"), facts));
+    platform::FileFacts facts;
+    EXPECT_TRUE(platform::ExamineTarget(scratch.path("new.txt"), facts));
     EXPECT_FALSE(facts.exists);
 
-    facts = textio::FileFacts();
-    EXPECT_TRUE(textio::ExamineTarget(scratch.path("file.txt"), facts));
+    facts = platform::FileFacts();
+    EXPECT_TRUE(platform::ExamineTarget(scratch.path("file.txt"), facts));
     EXPECT_TRUE(facts.exists);
     EXPECT_TRUE(facts.regular);
 
-    facts = textio::FileFacts();
+    facts = platform::FileFacts();
     errno = 0;
-    EXPECT_FALSE(textio::ExamineTarget(scratch.path("folder"), facts));
+    EXPECT_FALSE(platform::ExamineTarget(scratch.path("folder"), facts));
     EXPECT_EQ(errno, EISDIR);
     EXPECT_FALSE(facts.exists);
 #ifndef _WIN32
     // Its permission bits, for the new file.
     ASSERT_EQ(chmod(scratch.path("file.txt").c_str(), 0640), 0);
-    facts = textio::FileFacts();
-    EXPECT_TRUE(textio::ExamineTarget(scratch.path("file.txt"), facts));
+    facts = platform::FileFacts();
+    EXPECT_TRUE(platform::ExamineTarget(scratch.path("file.txt"), facts));
     EXPECT_EQ(facts.mode, 0640u);
     // A FIFO nobody reads may be written (in place), without waiting.
     ASSERT_EQ(mkfifo(scratch.path("fifo").c_str(), 0600), 0);
-    facts = textio::FileFacts();
-    EXPECT_TRUE(textio::ExamineTarget(scratch.path("fifo"), facts));
+    facts = platform::FileFacts();
+    EXPECT_TRUE(platform::ExamineTarget(scratch.path("fifo"), facts));
     EXPECT_TRUE(facts.exists);
     EXPECT_FALSE(facts.regular);
 #endif
@@ -165,49 +165,49 @@ TEST(PlatformTest, ExamineTargetSaysWhatMayBeReplaced) {
 TEST(PlatformTest, SecuringRoomKeepsTheContentAndTheOffset) {
     Scratch scratch;
     scratch.write("file.txt", "old content");
-    int fd = textio::OpenForOverwrite(scratch.path("file.txt"));
+    int fd = platform::OpenForOverwrite(scratch.path("file.txt"));
     ASSERT_GE(fd, 0);
     const std::uint64_t room = 3u << 20;
-    ASSERT_TRUE(textio::SecureRoom(fd, 11, 11 + room));
-    ASSERT_TRUE(textio::WriteAll(fd, "new", 3));
+    ASSERT_TRUE(platform::SecureRoom(fd, 11, 11 + room));
+    ASSERT_TRUE(platform::WriteAll(fd, "new", 3));
 #ifdef __linux__
     // The blocks are the file's now.
     struct stat st;
     ASSERT_EQ(fstat(fd, &st), 0);
     EXPECT_GE(static_cast<std::uint64_t>(st.st_blocks) * 512, room);
 #endif
-    ASSERT_TRUE(textio::TruncateTo(fd, 11));
-    ASSERT_TRUE(textio::CloseFile(fd));
+    ASSERT_TRUE(platform::TruncateTo(fd, 11));
+    ASSERT_TRUE(platform::CloseFile(fd));
     EXPECT_EQ(scratch.read("file.txt"), "new content");
 }
 
 TEST(PlatformTest, SyncToDiskFailsOnlyForWhatIsNoFile) {
     Scratch scratch;
-    int fd = textio::CreateExclusive(scratch.path("file.txt"), false);
+    int fd = platform::CreateExclusive(scratch.path("file.txt"), false);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(textio::WriteAll(fd, "content", 7));
-    EXPECT_TRUE(textio::SyncToDisk(fd));
-    EXPECT_TRUE(textio::CloseFile(fd));
+    ASSERT_TRUE(platform::WriteAll(fd, "content", 7));
+    EXPECT_TRUE(platform::SyncToDisk(fd));
+    EXPECT_TRUE(platform::CloseFile(fd));
 #ifndef _WIN32
     // A pipe or a device cannot be synced; that is no failure.
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    EXPECT_TRUE(textio::SyncToDisk(ends[1]));
+    EXPECT_TRUE(platform::SyncToDisk(ends[1]));
     close(ends[0]);
     close(ends[1]);
     int null = open("/dev/null", O_WRONLY);
     ASSERT_GE(null, 0);
-    EXPECT_TRUE(textio::SyncToDisk(null));
+    EXPECT_TRUE(platform::SyncToDisk(null));
     close(null);
-    EXPECT_FALSE(textio::SyncToDisk(-1));
+    EXPECT_FALSE(platform::SyncToDisk(-1));
 #endif
 }
 
 TEST(PlatformTest, StampsTellFilesApart) {
     Scratch scratch;
-    EXPECT_FALSE(textio::StampOf(scratch.path("missing.txt")).exists);
+    EXPECT_FALSE(platform::StampOf(scratch.path("missing.txt")).exists);
     scratch.write("a.txt", "four");
-    const textio::FileStamp a = textio::StampOf(scratch.path("a.txt"));
+    const platform::FileStamp a = platform::StampOf(scratch.path("a.txt"));
     EXPECT_TRUE(a.exists);
     EXPECT_EQ(a.size, 4u);
 #ifndef _WIN32
@@ -216,7 +216,7 @@ TEST(PlatformTest, StampsTellFilesApart) {
     // to a new one of the same name, so this holds on POSIX systems only.)
     scratch.write("b.txt", "four");
     ASSERT_EQ(std::rename(scratch.path("b.txt").c_str(), scratch.path("a.txt").c_str()), 0);
-    EXPECT_NE(textio::StampOf(scratch.path("a.txt")).identity, a.identity);
+    EXPECT_NE(platform::StampOf(scratch.path("a.txt")).identity, a.identity);
 #endif
 }
 
@@ -243,11 +243,11 @@ TEST(PlatformTest, ResolveLinksFollowsLinksToTheirFile) {
         {"chain", "links/../real.txt"},
         {"dangling", "not-yet.txt"},  // a new file is made where the link points
     };
-    for (const Case& c : cases) EXPECT_EQ(textio::ResolveLinks(root + c.link), root + c.file) << c.link;
+    for (const Case& c : cases) EXPECT_EQ(platform::ResolveLinks(root + c.link), root + c.file) << c.link;
     // A loop ends on a link, which the examination refuses.
-    textio::FileFacts facts;
+    platform::FileFacts facts;
     errno = 0;
-    EXPECT_FALSE(textio::ExamineTarget(textio::ResolveLinks(root + "loop-a"), facts));
+    EXPECT_FALSE(platform::ExamineTarget(platform::ResolveLinks(root + "loop-a"), facts));
     EXPECT_EQ(errno, ELOOP);
 }
 

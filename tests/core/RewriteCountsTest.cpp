@@ -15,8 +15,8 @@ TEST(RewriteCountsTest, SmoothingRewriteCountsEachKindOfLineAndWritesWhatTheWork
                             "f 1/1 2/2 3/3\nl 1//1 2//2\n";
     Scratch scratch;
     scratch.write("in.obj", obj);
-    rewrites::SmoothCounts counts;
-    EXPECT_EQ(rewrites::SmoothToGroups(scratch.path("in.obj").c_str(), scratch.path("counted.obj").c_str(), &counts),
+    leanOBJ::SmoothCounts counts;
+    EXPECT_EQ(leanOBJ::SmoothToGroups(scratch.path("in.obj").c_str(), scratch.path("counted.obj").c_str(), &counts),
               PELLANDO_OK);
     EXPECT_EQ(counts.groupsMade, 2u);
     EXPECT_EQ(counts.groupsCommented, 2u);
@@ -31,8 +31,8 @@ TEST(RewriteCountsTest, SwapCountsVerticesKeptLinesAndDroppedComments) {
     Scratch scratch;
     scratch.write("source.obj", "v 9 9 9\nvt 1 1\nv 8 8 8\n");
     scratch.write("target.obj", "# old\nv 1 1 1\ng a\nv 2 2 2\n# note\nf 1 2 1\n");
-    rewrites::SwapCounts counts;
-    EXPECT_TRUE(rewrites::SwapVertexLines(scratch.path("source.obj").c_str(), scratch.path("target.obj").c_str(),
+    leanOBJ::SwapCounts counts;
+    EXPECT_TRUE(leanOBJ::SwapVertexLines(scratch.path("source.obj").c_str(), scratch.path("target.obj").c_str(),
                                           &counts));
     EXPECT_EQ(counts.sourceVertices, 2u);
     EXPECT_EQ(counts.targetVertices, 2u);
@@ -47,8 +47,8 @@ TEST(RewriteCountsTest, AFailedSwapTellsWhereTheCountsParted) {
     const std::string target = "v 1 1 1\nv 2 2 2\nv 3 3 3\nv 4 4 4\nf 1 2 3\n";
     scratch.write("source.obj", "v 9 9 9\nv 8 8 8\n");
     scratch.write("target.obj", target);
-    rewrites::SwapCounts counts;
-    EXPECT_FALSE(rewrites::SwapVertexLines(scratch.path("source.obj").c_str(), scratch.path("target.obj").c_str(),
+    leanOBJ::SwapCounts counts;
+    EXPECT_FALSE(leanOBJ::SwapVertexLines(scratch.path("source.obj").c_str(), scratch.path("target.obj").c_str(),
                                            &counts));
     EXPECT_EQ(counts.sourceVertices, 2u);
     EXPECT_EQ(counts.targetVertices, 4u);

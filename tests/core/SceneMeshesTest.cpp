@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "MayaScene.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Scratch.h"
 #include "transfer/CreaseTransfer.h"
 #include "pellando.h"
@@ -48,8 +48,8 @@ std::string Scene() {
 TEST(SceneMeshesTest, ListsEveryMeshNodeWithWhatItHolds) {
     Scratch scratch;
     scratch.write("scene.ma", Scene());
-    std::vector<creases::SceneMesh> meshes;
-    ASSERT_EQ(creases::ListSceneMeshes(scratch.path("scene.ma").c_str(), meshes), PELLANDO_OK);
+    std::vector<maya::SceneMesh> meshes;
+    ASSERT_EQ(maya::ListSceneMeshes(scratch.path("scene.ma").c_str(), meshes), PELLANDO_OK);
     ASSERT_EQ(meshes.size(), 3u);
     EXPECT_EQ(meshes[0].name, "bodyShape");
     EXPECT_EQ(meshes[0].parent, "body");
@@ -70,11 +70,11 @@ TEST(SceneMeshesTest, ListsEveryMeshNodeWithWhatItHolds) {
     std::size_t at = scene.find("createNode mesh -n \"planeShape\"");
     EXPECT_EQ(meshes[2].line, 1u + std::count(scene.begin(), scene.begin() + at, '\n'));
 
-    EXPECT_EQ(creases::ListSceneMeshes(scratch.path("missing.ma").c_str(), meshes), PELLANDO_FAILED);
+    EXPECT_EQ(maya::ListSceneMeshes(scratch.path("missing.ma").c_str(), meshes), PELLANDO_FAILED);
 }
 
 TEST(SceneMeshesTest, ANameFindsOneMeshOrListsTheCandidates) {
-    std::vector<creases::SceneMesh> meshes(4);
+    std::vector<maya::SceneMesh> meshes(4);
     const char* names[][2] = {{"bodyShape", "body"}, {"bodyShapeOrig", "body"}, {"planeShape", "|grp|plane"},
                               {"planeShape", "other"}};
     for (std::size_t i = 0; i < meshes.size(); ++i) {
@@ -96,21 +96,21 @@ TEST(SceneMeshesTest, ANameFindsOneMeshOrListsTheCandidates) {
                                            {"other", 3, 0},
                                            {"nothing", -1, 0},
                                            {"", -1, 0}}) {
-        const creases::MeshMatch match = creases::FindSceneMesh(meshes, c.name);
+        const maya::MeshMatch match = maya::FindSceneMesh(meshes, c.name);
         EXPECT_EQ(match.mesh ? static_cast<int>(match.mesh - meshes.data()) : -1, c.found) << c.name;
         EXPECT_EQ(match.candidates.size(), c.candidates) << c.name;
     }
     // A parent over one visible mesh and its intermediate original names the visible one.
     meshes[1].intermediate = true;
-    const creases::MeshMatch body = creases::FindSceneMesh(meshes, "body");
+    const maya::MeshMatch body = maya::FindSceneMesh(meshes, "body");
     EXPECT_EQ(body.mesh, &meshes[0]);
     EXPECT_FALSE(body.ownName);
 }
 
 struct Transfer {
     Scratch scratch;
-    creases::CreaseRequest request;
-    creases::CreaseReport report;
+    transfer::CreaseRequest request;
+    transfer::CreaseReport report;
     float result = 0;
     explicit Transfer(const std::string& scene) {
         scratch.write("mesh.obj", kQuadObj);
@@ -119,7 +119,7 @@ struct Transfer {
         request.scenePath = scratch.path("scene.ma");
     }
     std::string run() {
-        result = creases::TransferCreases(request, &report);
+        result = transfer::TransferCreases(request, &report);
         return scratch.read("scene.ma");
     }
 };
@@ -127,10 +127,10 @@ struct Transfer {
 // Only the chosen node's statement changes; the report names it.
 TEST(SceneMeshesTest, ATransferWritesIntoTheChosenNode) {
     const std::string scene = Scene();
-    std::vector<creases::SceneMesh> meshes;
+    std::vector<maya::SceneMesh> meshes;
     Scratch listing;
     listing.write("scene.ma", scene);
-    ASSERT_EQ(creases::ListSceneMeshes(listing.path("scene.ma").c_str(), meshes), PELLANDO_OK);
+    ASSERT_EQ(maya::ListSceneMeshes(listing.path("scene.ma").c_str(), meshes), PELLANDO_OK);
 
     Transfer transfer(scene);
     transfer.request.meshNode = static_cast<std::int64_t>(meshes[1].node);
@@ -145,7 +145,7 @@ TEST(SceneMeshesTest, ATransferWritesIntoTheChosenNode) {
     const std::string empty = maya::EmptyCreaseStatement();
     expected.replace(expected.find(empty, orig), empty.size(),
                      "  setAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 4\n 0 1000 1 1000 2 1000 3 1000  ;\n");
-    EXPECT_EQ(after, platform::Native(expected));
+    EXPECT_EQ(after, target::Native(expected));
 }
 
 // The crease value chosen, and the old pairs kept: a new edge wins on an
@@ -174,7 +174,7 @@ TEST(SceneMeshesTest, AChosenValueAndTheOldCreasesKept) {
         EXPECT_EQ(transfer.report.kept, 0u);
         std::string expected = Scene();
         expected.replace(expected.find(plane), plane.size(), c.statement);
-        EXPECT_EQ(after, platform::Native(expected)) << c.value;
+        EXPECT_EQ(after, target::Native(expected)) << c.value;
     }
     // Kept pairs beyond the new edges stay, with their values.
     std::string scene = Scene();
@@ -185,7 +185,7 @@ TEST(SceneMeshesTest, AChosenValueAndTheOldCreasesKept) {
     const std::string after = transfer.run();
     EXPECT_EQ(transfer.report.kept, 1u);
     EXPECT_EQ(transfer.report.statementPairs, 5u);
-    EXPECT_NE(after.find(platform::Native(head + "5\n 0 3 1 3 2 3 3 3 7 5  ;\n")), std::string::npos);
+    EXPECT_NE(after.find(target::Native(head + "5\n 0 3 1 3 2 3 3 3 7 5  ;\n")), std::string::npos);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-using creases::MakeEdge;
+using mesh::MakeEdge;
 
 // A scene made of the pieces that decide what is read and replaced, odd ones
 // included: edge lists inline and in blocks, several edge-count lines,
@@ -50,7 +50,7 @@ std::string RandomScene(unsigned& state) {
 // gives the same result and the same bytes.
 TEST(SceneRewriteTest, CopyAheadGivesWhatOnePassGives) {
     Scratch scratch;
-    creases::EdgeSet creases;
+    mesh::EdgeSet creases;
     for (auto [a, b] : {std::pair{0, 1}, {2, 3}, {3, 0}, {4, 5}, {6, 7}, {1, 1}, {-1, 4}})
         creases.insert(MakeEdge(a, b));
     unsigned state = 7;
@@ -58,8 +58,8 @@ TEST(SceneRewriteTest, CopyAheadGivesWhatOnePassGives) {
         const std::string scene = RandomScene(state);
         scratch.write("one.ma", scene);
         scratch.write("ahead.ma", scene);
-        float onePass = creases::SceneRewrite(scratch.path("one.ma").c_str(), false).finish(creases, 3);
-        creases::SceneRewrite rewrite(scratch.path("ahead.ma").c_str(), false);
+        float onePass = transfer::SceneRewrite(scratch.path("one.ma").c_str(), false).finish(creases, 3);
+        transfer::SceneRewrite rewrite(scratch.path("ahead.ma").c_str(), false);
         rewrite.copyAhead(nullptr);
         float ahead = rewrite.finish(creases, 3);
         ASSERT_EQ(ahead, onePass) << testing::PrintToString(scene);
@@ -76,7 +76,7 @@ TEST(SceneRewriteTest, UnfinishedRewriteLeavesTheScene) {
     scratch.write("scene.ma", scene);
     for (bool copyAhead : {true, false}) {
         {
-            creases::SceneRewrite rewrite(scratch.path("scene.ma").c_str(), false);
+            transfer::SceneRewrite rewrite(scratch.path("scene.ma").c_str(), false);
             if (copyAhead) rewrite.copyAhead(nullptr);
         }
         EXPECT_EQ(scratch.read("scene.ma"), scene);
@@ -86,10 +86,10 @@ TEST(SceneRewriteTest, UnfinishedRewriteLeavesTheScene) {
 
 TEST(SceneRewriteTest, MissingSceneAnswersMinusOne) {
     Scratch scratch;
-    creases::EdgeSet creases;
+    mesh::EdgeSet creases;
     creases.insert(MakeEdge(0, 1));
     for (bool copyAhead : {true, false}) {
-        creases::SceneRewrite rewrite(scratch.path("missing.ma").c_str(), false);
+        transfer::SceneRewrite rewrite(scratch.path("missing.ma").c_str(), false);
         if (copyAhead) rewrite.copyAhead(nullptr);
         EXPECT_EQ(rewrite.finish(creases, 1), PELLANDO_FAILED);
     }
@@ -101,7 +101,7 @@ TEST(SceneRewriteTest, MissingSceneAnswersMinusOne) {
 namespace {
 
 struct ScanResult {
-    creases::StatementPlace place;
+    maya::StatementPlace place;
     std::vector<std::int64_t> numbers;
     std::int64_t edges = 0;
     std::string node;
@@ -111,7 +111,7 @@ struct ScanResult {
     }
 };
 
-ScanResult Result(const creases::SceneScan& scan) {
+ScanResult Result(const maya::SceneScan& scan) {
     ScanResult result;
     result.place = scan.place();
     scan.creaseNumbers().forEach([&result](std::int64_t n) { result.numbers.push_back(n); });
@@ -124,17 +124,17 @@ ScanResult Result(const creases::SceneScan& scan) {
 // line, and line by line (places counted with one LF a line) finds the same
 // statement place, edge numbers and mesh node.
 TEST(SceneScanTest, RunsOfAnyLengthAndSingleLinesScanAlike) {
-    creases::EdgeSet creases;
+    mesh::EdgeSet creases;
     for (auto [a, b] : {std::pair{0, 1}, {2, 3}, {3, 0}, {4, 5}, {6, 7}, {1, 1}, {-1, 4}})
         creases.insert(MakeEdge(a, b));
     unsigned state = 11;
     for (int round = 0; round < 300; ++round) {
         const std::string scene = RandomScene(state);
-        creases::SceneScan whole(creases);
+        maya::SceneScan whole(creases);
         whole.addLines(scene, 0);
         const ScanResult expected = Result(whole);
 
-        creases::SceneScan single(creases);
+        maya::SceneScan single(creases);
         std::uint64_t at = 0;
         for (std::size_t start = 0; start < scene.size();) {
             std::size_t lf = scene.find('\n', start);
@@ -147,7 +147,7 @@ TEST(SceneScanTest, RunsOfAnyLengthAndSingleLinesScanAlike) {
 
         for (std::size_t cut = 0; cut < scene.size(); ++cut) {
             if (cut > 0 && scene[cut - 1] != '\n') continue;
-            creases::SceneScan parted(creases);
+            maya::SceneScan parted(creases);
             parted.addLines(std::string_view(scene).substr(0, cut), 0);
             parted.addLines(std::string_view(scene).substr(cut), cut);
             ASSERT_TRUE(Result(parted) == expected) << testing::PrintToString(scene) << " cut at " << cut;
@@ -163,15 +163,15 @@ TEST(SceneScanTest, TheWorkedExampleScene) {
     const std::string scene =
         "a\n\tsetAttr -s 4 \".ed\";\n\tsetAttr \".ed[0:3]\"\n 0 1 0 1 2 0 2 3 0 3 0 1;\nb\n"
         "  \tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 1\n 5 1000  ;\nc\n";
-    creases::EdgeSet creases;
+    mesh::EdgeSet creases;
     creases.insert(MakeEdge(0, 3));
     creases.insert(MakeEdge(1, 2));
-    creases::SceneScan scan(creases);
+    maya::SceneScan scan(creases);
     scan.addLines(scene, 0);
     const ScanResult result = Result(scan);
     EXPECT_EQ(result.numbers, (std::vector<std::int64_t>{1, 3}));
     EXPECT_EQ(result.edges, 4);
-    EXPECT_EQ(result.place.kind, creases::StatementPlace::Kind::Replaced);
+    EXPECT_EQ(result.place.kind, maya::StatementPlace::Kind::Replaced);
     EXPECT_EQ(result.place.from, scene.find("  \tsetAttr"));
     EXPECT_EQ(result.place.to, scene.find("c\n"));
     EXPECT_EQ(result.place.announced, 1);

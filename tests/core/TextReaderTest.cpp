@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform.h"
+#include "Target.h"
 #include "Reference.h"
 #include "Scratch.h"
 
@@ -19,7 +19,7 @@ struct ReadResult {
 
 ReadResult ReadAll(const std::string& path) {
     ReadResult result;
-    textio::TextReader reader;
+    files::TextReader reader;
     EXPECT_TRUE(reader.open(path.c_str()));
     std::string_view line;
     while (reader.next(line)) result.lines.emplace_back(line);
@@ -85,8 +85,8 @@ TEST(TextReaderTest, DataAfterCtrlZFailsOnWindowsRulesOnly) {
     for (const std::string input : {"a\n\x1a" "b\n", "\x1a\x1a x", "head\r\n\x1a\n"}) {
         scratch.write("in.txt", input);
         ReadResult read = ReadAll(scratch.path("in.txt"));
-        EXPECT_EQ(read.failed, platform::kWindowsRules) << testing::PrintToString(input);
-        if (!platform::kWindowsRules) {
+        EXPECT_EQ(read.failed, target::kWindowsRules) << testing::PrintToString(input);
+        if (!target::kWindowsRules) {
             EXPECT_EQ(read.lines, *ReferenceLines(input));
         }
     }
@@ -127,7 +127,7 @@ TEST(TextReaderTest, RunsOfLinesHoldWholeLines) {
     inputs.push_back(std::string(2u << 20, 'y') + "\n" + big);
     for (const std::string& input : inputs) {
         scratch.write("in.txt", input);
-        textio::TextReader reader;
+        files::TextReader reader;
         ASSERT_TRUE(reader.open(scratch.path("in.txt").c_str()));
         std::string joined;
         std::string_view lines;
@@ -140,14 +140,14 @@ TEST(TextReaderTest, RunsOfLinesHoldWholeLines) {
         }
         EXPECT_FALSE(reader.failed());
         std::string expected = input;
-        if (platform::kWindowsRules && expected.find('\x1a') != std::string::npos) expected.resize(expected.find('\x1a'));
+        if (target::kWindowsRules && expected.find('\x1a') != std::string::npos) expected.resize(expected.find('\x1a'));
         EXPECT_EQ(joined, expected) << testing::PrintToString(input.substr(0, 40));
     }
 }
 
 TEST(TextReaderTest, MissingFileCannotBeOpened) {
     Scratch scratch;
-    textio::TextReader reader;
+    files::TextReader reader;
     EXPECT_FALSE(reader.open(scratch.path("missing.txt").c_str()));
     EXPECT_FALSE(reader.open(""));
     std::string_view line;

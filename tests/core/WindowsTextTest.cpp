@@ -39,7 +39,7 @@ std::vector<std::string> Texts() {
 TEST(WindowsTextTest, RunsCopiedAsALineByLineWriterWritesThem) {
     for (const std::string& text : Texts()) {
         std::string out(2 * text.size(), '\0');
-        out.resize(textio::ToWindowsLineEnds(text, out.data()));
+        out.resize(text::ToWindowsLineEnds(text, out.data()));
         EXPECT_EQ(out, LineByLine(text)) << testing::PrintToString(text);
     }
 }
@@ -57,17 +57,17 @@ TEST(WindowsTextTest, PlacesInTheInputAreFoundInTheOutput) {
             return true;
         };
         for (std::size_t cut : starts) {
-            textio::LineEndShift shift;
+            text::LineEndShift shift;
             std::string out(2 * text.size() + 2, '\0');
             const std::string first = text.substr(0, cut), second = text.substr(cut);
             std::size_t written = 0;
             if (!first.empty()) {
                 shift.add(0, 0, first.size());
-                written = textio::ToWindowsLineEnds(first, out.data());
+                written = text::ToWindowsLineEnds(first, out.data());
             }
             if (!second.empty()) {
                 shift.add(cut, written, second.size());
-                written += textio::ToWindowsLineEnds(second, out.data() + written);
+                written += text::ToWindowsLineEnds(second, out.data() + written);
             }
             for (std::size_t line = 0; line < starts.size(); ++line) {
                 const std::size_t expected = LineByLine(text.substr(0, starts[line])).size();

@@ -18,7 +18,7 @@
 
 #include "Child.h"
 #include "MayaScene.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Plugin.h"
 #include "Scratch.h"
 #include "files/FileReplacer.h"
@@ -190,7 +190,7 @@ TEST_F(MountedFaultTest, VertexSwapAndFolderServicesOnAReadOnlyMount) {
     // end. (Wine answers 0 to the deletion all the same: it reports it done
     // before the file system refuses it. The file stays, as checked below.)
     const float deleted = Call("FileDelete", readonly("file.txt").c_str(), 0, nullptr);
-    if (!platform::kWindowsRules) {
+    if (!target::kWindowsRules) {
         EXPECT_EQ(deleted, PELLANDO_FAILED);
     }
     EXPECT_EQ(Call("EmptyFolder", readonly("folder").c_str(), 0, nullptr), PELLANDO_OK);
@@ -242,10 +242,10 @@ TEST_F(MountedFaultTest, InPlaceRewritesOnAFullDiskLeaveTheFileWhole) {
 // What a dry run asks before it answers: the probe finds, without writing
 // anything, what a replacement would meet on each of these disks.
 TEST_F(MountedFaultTest, TheProbeOfAReplacementFindsWhatWritingWouldMeet) {
-    using textio::FileReplacer;
-    using textio::WriteFailure;
+    using files::FileReplacer;
+    using files::WriteFailure;
     const auto probe = [](const std::string& path, std::uint64_t size) {
-        const textio::ReplacementProbe p = FileReplacer::Probe(path.c_str(), size);
+        const files::ReplacementProbe p = FileReplacer::Probe(path.c_str(), size);
         return std::make_tuple(p.failure, p.error, p.inPlace);
     };
     // A read-only mount: neither the file nor a new one may be written

@@ -13,7 +13,7 @@
 
 #include <sys/stat.h>
 
-#include "Platform.h"
+#include "Target.h"
 #include "Plugin.h"
 #include "Scratch.h"
 
@@ -78,7 +78,7 @@ TEST(ConcurrentChangeTest, SmoothingRewriteKeepsAnOutputChangedMeanwhile) {
             EXPECT_NE(scratch.read("out.obj").find("theirs"), std::string::npos) << change.name;
         } else {
             EXPECT_EQ(result, PELLANDO_OK) << change.name;
-            EXPECT_EQ(scratch.read("out.obj"), platform::Lines({"# Exported from Pellando plugin test version"}) +
+            EXPECT_EQ(scratch.read("out.obj"), target::Lines({"# Exported from Pellando plugin test version"}) +
                                                    ManyLines("g  1\n", 600000) + ManyLines("v 1 2 3\n", 1000))
                 << change.name;
         }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Child.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Plugin.h"
 #include "Scratch.h"
 
@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-const std::string kSep(1, platform::kSeparator);
+const std::string kSep(1, target::kSeparator);
 
 float Open(const char* path) { return Export("OpenFolder")(path, 0, nullptr); }
 float Open(const std::string& path) { return Open(path.c_str()); }
@@ -112,7 +112,7 @@ TEST_F(FolderTest, GetFileWithoutABufferAnswersMinusTwoAndDoesNotMoveOn) {
 // Windows: as long a name as the ANSI path limit of 260 bytes leaves.
 TEST_F(FolderTest, GetFileCopiesTheWholeName) {
     Scratch scratch;
-    const std::size_t length = platform::kWindowsRules ? 258 - scratch.path().size() - 1 : 255;
+    const std::size_t length = target::kWindowsRules ? 258 - scratch.path().size() - 1 : 255;
     const std::string name = std::string(length - 4, 'n') + ".obj";
     scratch.write(name, "");
     ASSERT_EQ(Open(scratch.path()), PELLANDO_OK);
@@ -154,7 +154,7 @@ TEST_F(FolderTest, FileDeleteAnswersWhatTheRemovalGave) {
         std::string path;
         float result;
     };
-    const float emptyFolder = platform::kRemoveDeletesEmptyFolders ? PELLANDO_OK : PELLANDO_FAILED;
+    const float emptyFolder = target::kRemoveDeletesEmptyFolders ? PELLANDO_OK : PELLANDO_FAILED;
     const std::vector<Case> cases = {
         {scratch.path("a.obj"), PELLANDO_OK},
         {scratch.path("README"), PELLANDO_OK},
@@ -166,7 +166,7 @@ TEST_F(FolderTest, FileDeleteAnswersWhatTheRemovalGave) {
     };
     for (const Case& c : cases) EXPECT_EQ(Delete(c.path.c_str()), c.result) << c.path;
     EXPECT_EQ(Delete(nullptr), PELLANDO_FAILED);
-    EXPECT_EQ(scratch.names(), platform::kRemoveDeletesEmptyFolders ? Names{"full"} : (Names{"empty", "full"}));
+    EXPECT_EQ(scratch.names(), target::kRemoveDeletesEmptyFolders ? Names{"full"} : (Names{"empty", "full"}));
     EXPECT_TRUE(scratch.exists("full/inside.obj"));
 }
 
@@ -201,10 +201,10 @@ TEST_F(FolderTest, EmptyFolderLooksAtEveryEntryByItsName) {
     scratch.write(".hidden", "");
     scratch.write("README", "");
     fs::create_directory(scratch.path("old.data"));
-    if (!platform::kRemoveDeletesEmptyFolders) stay.push_back("old.data");
+    if (!target::kRemoveDeletesEmptyFolders) stay.push_back("old.data");
     fs::create_directory(scratch.path("full.data"));
     scratch.write("full.data/inside.obj", "");
-    if (platform::kNamesMayEndInADot) {
+    if (target::kNamesMayEndInADot) {
         scratch.write("notes.", "");
         stay.push_back("notes.");
     }

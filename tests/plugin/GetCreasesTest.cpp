@@ -11,7 +11,7 @@
 
 #include "Child.h"
 #include "MayaScene.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Plugin.h"
 #include "Scratch.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using maya::LibraryStatement;
-using platform::Native;
+using target::Native;
 using Names = std::vector<std::string>;
 
 // One quad in one group: its four border edges are the crease edges.
@@ -436,7 +436,7 @@ TEST(GetCreasesTest, CtrlZFollowedByTextMakesAFileUnreadableOnWindowsRules) {
     const std::string cut = scene.substr(0, 40) + "\x1a" + scene.substr(40);
     Transfer badScene(kQuadObj, cut);
     Transfer badObj(std::string(kQuadObj) + "\x1a" "f 1 2 3\n", scene);
-    if (platform::kWindowsRules) {
+    if (target::kWindowsRules) {
         EXPECT_EQ(badScene.result, PELLANDO_FAILED);
         EXPECT_EQ(badScene.scene(), cut);
         EXPECT_EQ(badObj.result, PELLANDO_FAILED);
@@ -460,7 +460,7 @@ TEST(GetCreasesTest, CarriageReturnsFollowThePlatformsTextMode) {
     const std::string v = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
     // Without its CR the last group line repeats the first one.
     Transfer transfer(crlf(v + "s a\nf 1 2 3\n") + "s a\nf 1 3 4\n", crlf(maya::Scene(kQuadEdges)), 1);
-    if (platform::kWindowsRules) {
+    if (target::kWindowsRules) {
         EXPECT_EQ(transfer.result, 1.0f);
         EXPECT_EQ(transfer.scene(), crlf(maya::Scene(kQuadEdges, LibraryStatement({0, 1, 2, 3}))));
     } else {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "MayaScene.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Plugin.h"
 #include "Scratch.h"
 
 namespace {
 
-using platform::Lines;
-using platform::Native;
+using target::Lines;
+using target::Native;
 
 const char kHeader[] = "# Exported from Pellando plugin test version";
 
@@ -36,7 +36,7 @@ TEST(OddInputsTest, SmoothingRewriteKeepsOddBytes) {
     const std::string crs(1000, '\r');
     const std::vector<Case> cases = {
         {"no line end", "s 1", Native("g  1\n")},
-        {"carriage returns only", crs, crs + std::string(platform::kNewline)},
+        {"carriage returns only", crs, crs + std::string(target::kNewline)},
         {"NUL bytes", std::string("g a\0b\nv \0 1\n\0\n", 14), Native(std::string("# a\0b\nv \0 1\n\0\n", 14))},
         {"a 4 MB line", "s" + std::string(4u << 20, 'x') + "\nv 1 2 3",
          Native("g " + std::string(256, 'x') + "\nv 1 2 3\n")},
@@ -101,7 +101,7 @@ TEST(OddInputsTest, PathsWithBlanksAndNonAsciiBytes) {
     Scratch scratch;
     const std::string folder = scratch.path("my meshes \xc3\xa9t\xc3\xa9");
     Scratch::MakeFolder(folder);
-    const std::string sep(1, platform::kSeparator);
+    const std::string sep(1, target::kSeparator);
     scratch.write("plain.obj", "s 1\nv 1 2 3\n");
     const std::string odd = folder + sep + "t\xc3\xaate a b.obj";
     ASSERT_EQ(Smooth(scratch.path("plain.obj"), odd), PELLANDO_OK);

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "MayaScene.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Plugin.h"
 #include "Scratch.h"
 
 namespace {
 
 using maya::LibraryStatement;
-using platform::CrLf;
-using platform::Native;
+using target::CrLf;
+using target::Native;
 
 // One quad in one group: its four border edges are the crease edges.
 const char kQuadObj[] = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\ng a\nf 1 2 3 4\n";
@@ -90,7 +90,7 @@ TEST(SceneNodesTest, OnlyTheAddressedMeshNodesLinesChange) {
                 after.insert(after.find("\tsetAttr -s 1 -ch 4"), found);
             // Lines the library writes end as the platform's; the others keep theirs.
             std::string expected = crlf ? CrLf(after) : Native(after);
-            if (crlf && !platform::kWindowsRules) {
+            if (crlf && !target::kWindowsRules) {
                 const std::string written = CrLf(found), kept = found;
                 expected.replace(expected.find(written), written.size(), kept);
             }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Child.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Plugin.h"
 #include "Reference.h"
 #include "Scratch.h"
@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Lines;
+using target::Lines;
 using Names = std::vector<std::string>;
 
 const char kHeader[] = "# Exported from Pellando plugin test version";
@@ -143,7 +143,7 @@ TEST(SmoothtoGroupTest, OutputThatCannotBeWrittenAnswersMinusThree) {
     Scratch scratch;
     scratch.write("in.obj", "s 1\n");
     fs::create_directory(scratch.path("folder"));
-    std::string inMissingFolder = scratch.path("missing") + platform::kSeparator + "out.obj";
+    std::string inMissingFolder = scratch.path("missing") + target::kSeparator + "out.obj";
     for (const std::string& output : {inMissingFolder, scratch.path("folder"), std::string()}) {
         EXPECT_EQ(Smooth(scratch.path("in.obj"), output), PELLANDO_CANNOT_WRITE) << output;
     }
@@ -158,7 +158,7 @@ TEST(SmoothtoGroupTest, CarriageReturnsFollowThePlatformsTextMode) {
     Scratch scratch;
     scratch.write("in.obj", "g a\r\nv 1 2 3\r\nv\r\ns 1\r\nf 1 1 1\r\nf 1/1 2/2 3/3\r\nx\ry\n");
     ASSERT_EQ(Smooth(scratch.path("in.obj"), scratch.path("out.obj")), PELLANDO_OK);
-    if (platform::kWindowsRules) {
+    if (target::kWindowsRules) {
         EXPECT_EQ(scratch.read("out.obj"), Lines({kHeader, "# a", "v 1 2 3", "g  1", "f 1 1 1", "f 1 2 3", "x\ry"}));
     } else {
         // "v" + CR is "v" followed by a non-blank: dropped. A CR ends a
@@ -182,7 +182,7 @@ TEST(SmoothtoGroupTest, CtrlZInsideTheInput) {
     const std::string input = "s 1\n\x1a" "f 1 2 3\n";
     scratch.write("mesh.obj", input);
     scratch.write("out.obj", "old");
-    if (platform::kWindowsRules) {
+    if (target::kWindowsRules) {
         EXPECT_EQ(Smooth(scratch.path("mesh.obj"), scratch.path("out.obj")), PELLANDO_FAILED);
         EXPECT_EQ(Smooth(scratch.path("mesh.obj"), scratch.path("mesh.obj")), PELLANDO_FAILED);
         EXPECT_EQ(scratch.read("out.obj"), "old");
@@ -198,7 +198,7 @@ TEST(SmoothtoGroupTest, TrailingCtrlZBytesEndTheInputOnWindowsRules) {
     Scratch scratch;
     scratch.write("in.obj", "s 1\r\n\x1a\x1a");
     ASSERT_EQ(Smooth(scratch.path("in.obj"), scratch.path("out.obj")), PELLANDO_OK);
-    if (platform::kWindowsRules)
+    if (target::kWindowsRules)
         EXPECT_EQ(scratch.read("out.obj"), Lines({kHeader, "g  1"}));
     else
         EXPECT_EQ(scratch.read("out.obj"), Lines({kHeader, "g  1\r", "\x1a\x1a"}));
@@ -220,7 +220,7 @@ TEST(SmoothtoGroupTest, MatchesAPlainRewriteOnALargeFile) {
     scratch.write("in.obj", input);
     ASSERT_EQ(Smooth(scratch.path("in.obj"), scratch.path("out.obj")), PELLANDO_OK);
 
-    std::string expected = std::string(kHeader) + std::string(platform::kNewline);
+    std::string expected = std::string(kHeader) + std::string(target::kNewline);
     std::vector<std::string> lines = *ReferenceLines(input);
     for (const std::string& line : lines) {
         std::string out = line;
@@ -242,7 +242,7 @@ TEST(SmoothtoGroupTest, MatchesAPlainRewriteOnALargeFile) {
             }
         }
         expected += out;
-        expected += platform::kNewline;
+        expected += target::kNewline;
     }
     EXPECT_TRUE(scratch.read("out.obj") == expected);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Child.h"
-#include "Platform.h"
+#include "Target.h"
 #include "Plugin.h"
 #include "Reference.h"
 #include "Scratch.h"
@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Lines;
+using target::Lines;
 using Names = std::vector<std::string>;
 
 const char kHeader[] = "# written by Quillfer plugin for Orvex";
@@ -76,7 +76,7 @@ const std::vector<std::string> kTargetKept = {"mtllib target.mtl", "vt 0 0", "vn
 std::string Swapped(const std::vector<std::string>& vertices, const std::vector<std::string>& kept) {
     std::string bytes = Lines({kHeader});
     for (const auto* lines : {&vertices, &kept})
-        for (const std::string& line : *lines) bytes += line + std::string(platform::kNewline);
+        for (const std::string& line : *lines) bytes += line + std::string(target::kNewline);
     return bytes;
 }
 
@@ -183,7 +183,7 @@ TEST(SwapVerticesTest, CarriageReturnsFollowThePlatformsTextMode) {
     scratch.write("source.obj", "v 1 2 3\r\nv 4 5 6\r\nv\r\n");
     scratch.write("target.obj", "v 0 0 0\r\n# c\r\nv 0 0 0\r\nv\r\nf 1 2 1\r\nx\ry\n");
     ASSERT_EQ(Swap(scratch.path("source.obj"), scratch.path("target.obj")), PELLANDO_OK);
-    if (platform::kWindowsRules)
+    if (target::kWindowsRules)
         EXPECT_EQ(scratch.read("target.obj"), Lines({kHeader, "v 1 2 3", "v 4 5 6", "v", "f 1 2 1", "x\ry"}));
     else
         EXPECT_EQ(scratch.read("target.obj"), std::string(kHeader) + "\nv 1 2 3\r\nv 4 5 6\r\nv\r\nf 1 2 1\r\nx\ry\n");
@@ -215,7 +215,7 @@ TEST(SwapVerticesTest, CtrlZInsideAnInput) {
         scratch.write("source.obj", c.source);
         scratch.write("target.obj", c.target);
         float result = Swap(scratch.path("source.obj"), scratch.path("target.obj"));
-        if (platform::kWindowsRules) {
+        if (target::kWindowsRules) {
             EXPECT_EQ(result, PELLANDO_FAILED);
             EXPECT_EQ(scratch.read("target.obj"), c.target);
         } else {

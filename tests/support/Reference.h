@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Platform.h"
+#include "Target.h"
 
 // The lines of a file's bytes; nothing when the Windows rules find data after
 // a 0x1A byte (the file would be cut short).
 inline std::optional<std::vector<std::string>> ReferenceLines(std::string bytes) {
-    if (platform::kWindowsRules) {
+    if (target::kWindowsRules) {
         std::size_t z = bytes.find('\x1a');
         if (z != std::string::npos) {
             if (bytes.find_first_not_of('\x1a', z) != std::string::npos) return std::nullopt;
@@ -25,7 +25,7 @@ inline std::optional<std::vector<std::string>> ReferenceLines(std::string bytes)
         std::size_t lf = bytes.find('\n', start);
         std::size_t stop = lf == std::string::npos ? bytes.size() : lf;
         std::string line = bytes.substr(start, stop - start);
-        if (platform::kWindowsRules && lf != std::string::npos && !line.empty() && line.back() == '\r')
+        if (target::kWindowsRules && lf != std::string::npos && !line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
         start = stop + 1;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace target {
 
 #ifdef _WIN32
 inline constexpr bool kWindowsRules = true;
@@ -58,4 +58,4 @@ inline constexpr bool kRemoveDeletesEmptyFolders = !kWindowsRules;
 // Windows drops a "." at the end of a file name; POSIX systems keep it.
 inline constexpr bool kNamesMayEndInADot = !kWindowsRules;
 
-}  // namespace platform
+}  // namespace target
