@@ -16,7 +16,8 @@
 # the tests run in a second environment, made from Debian's Python with the
 # same wheel, and the summary says so.
 # usage: scripts/check-wheel-install.sh [WHEEL]
-#   WHEEL: by default build/packages's manylinux x86_64 wheel (scripts/package.sh)
+#   WHEEL: by default the one of build/packages that the linux-x86_64 build
+#          makes (scripts/package.sh copies it there)
 #   PELLANDO_WHEEL_PYTHON=PATH: the Python to make the environment from
 # The last line sums up, for scripts/test-all.sh.
 set -eu
@@ -24,8 +25,12 @@ cd "$(dirname "$0")/.."
 repository=$PWD
 fail() { echo "FAIL: $*"; exit 1; }
 
-wheel=${1:-$(ls build/packages/pellando-*-py3-none-manylinux_*_x86_64.whl 2>/dev/null | tail -n 1)}
-[ -f "$wheel" ] || fail "no Linux wheel in build/packages (scripts/package.sh linux-x86_64 makes it)"
+if [ $# = 0 ]; then
+  built=$(ls build/linux-x86_64/wheel/pellando-*.whl 2>/dev/null | head -n 1)
+  set -- "build/packages/${built##*/}"
+fi
+wheel=$1
+[ -f "$wheel" ] || fail "no Linux wheel in build/packages (scripts/package.sh linux-x86_64 puts it there)"
 wheel=$(cd "$(dirname "$wheel")" && pwd)/${wheel##*/}
 debian=/usr/bin/python3
 interpreter() { "$1" -c 'import os, sys; print(os.path.realpath(sys.executable)) if sys.version_info >= (3, 8) else None' 2>/dev/null; }
