@@ -10,7 +10,8 @@
 #            pellando-tools.pc (tools);
 #   program  pellando;
 #   common   pellando.h, README and licence, the CMake package files, the
-#            Python package.
+#            Python package;
+#   wheel    the Python package's wheel, libraries inside (cmake/Wheel.cmake).
 # cmake --install installs them all.
 if(WIN32)
   # Beside bin/ and include/, where a user unpacking the zip looks first.

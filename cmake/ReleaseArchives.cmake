@@ -27,11 +27,13 @@ endif()
 # 32-bit archive only (a 64-bit build of it would not load there). The
 # 32-bit archive keeps its tool library too: 32-bit tools and a 32-bit Python
 # need one of their own bitness.
+# Each also carries the target's Python wheel (cmake/Wheel.cmake), where
+# the build makes one.
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(archive_components program tools common)
-  set(PELLANDO_ARCHIVE_PLUGIN OFF)  # for the tests
+  set(archive_components program tools common wheel)
+  set(PELLANDO_ARCHIVE_PLUGIN OFF)  # for the tests and the wheel
 else()
-  set(archive_components plugin program tools common)
+  set(archive_components plugin program tools common wheel)
   set(PELLANDO_ARCHIVE_PLUGIN ON)
 endif()
 # Each component installed into the one tree that is archived (the

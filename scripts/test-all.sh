@@ -6,8 +6,9 @@
 # again under AddressSanitizer + UBSan, under ThreadSanitizer, and built with
 # clang and libc++ (the C++ library of macOS, whose older versions lack parts
 # of C++17 that libstdc++ has); the Python package's tests, the release
-# archives (build/packages), and each fuzz harness for FUZZ_SECONDS
-# (default 30).
+# archives and wheels (build/packages), the Linux wheel installed offline
+# into a fresh venv and tested there, and each fuzz harness for
+# FUZZ_SECONDS (default 30).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -80,7 +81,20 @@ else
   cat build/package.log
 fi
 summary="$summary
-release archives: $result, $(sed -n 's|^CPack: - package: .*/||p' build/package.log | sed 's/ generated\.$//' | tr '\n' ' ')"
+release archives: $result, $(sed -n 's|^CPack: - package: .*/||p; s|^wheel: .*/||p' build/package.log | sed 's/ generated\.$//' | tr '\n' ' ')"
+echo "=== python wheel"
+# The Linux wheel of build/packages as a user installs it: offline into a
+# fresh venv of another Python than Debian's where there is one (pyenv's),
+# imported with no variable set, and the package's tests run against it.
+if scripts/check-wheel-install.sh >build/wheel.log 2>&1; then
+  result=passed
+else
+  result=FAILED
+  status=1
+  cat build/wheel.log
+fi
+summary="$summary
+python wheel: $result, $(tail -n 1 build/wheel.log)"
 echo "=== fuzzing, ${FUZZ_SECONDS:-30} s a harness"
 if scripts/fuzz.sh "${FUZZ_SECONDS:-30}" >build/fuzz.log 2>&1; then
   result=passed

@@ -13,7 +13,8 @@
 #   --archive NAME        check the archive NAME (else the installed tree)
 #   --program PATH        the program, relative to the tree's top
 #   --library PATH        the library, relative to the tree's top
-#   --files "PATH..."     the other files the tree must hold
+#   --files "PATH..."     the other files the tree must hold (given more
+#                         than once, all of them)
 #   --examples DIR        the repository's examples/
 #   --version VERSION     the project's version
 #   --answer N            the library's answer to Version
@@ -55,7 +56,7 @@ while [ $# -gt 0 ]; do
     --archive) archive=$2; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --library) library=$2; shift 2 ;;
-    --files) files=$2; shift 2 ;;
+    --files) files="${files:+$files }$2"; shift 2 ;;
     --examples) examples=$2; shift 2 ;;
     --version) version=$2; shift 2 ;;
     --answer) answer=$2; shift 2 ;;

@@ -13,7 +13,7 @@ import pytest
 
 import pellando
 import pellando.plugin
-from conftest import BUILDS, LIBRARY, PLUGIN_LIBRARY, REPOSITORY
+from conftest import BUILDS, LIBRARY, PACKAGE_ROOT, PLUGIN_LIBRARY
 from pellando import library
 
 PYTHON_BITS = struct.calcsize("P") * 8
@@ -144,7 +144,7 @@ def test_a_library_of_the_other_bitness_named_by_the_variable_is_refused_at_the_
            "    try:\n        f()\n    except pellando.LibraryError as e:\n        print(e)\n"
     out = subprocess.run([sys.executable, "-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                          universal_newlines=True,
-                         env={"PYTHONPATH": str(REPOSITORY / "python"), "PELLANDO_LIBRARY": str(tools),
+                         env={"PYTHONPATH": str(PACKAGE_ROOT), "PELLANDO_LIBRARY": str(tools),
                               "PELLANDO_PLUGIN_LIBRARY": str(plugin), "PYTHONDONTWRITEBYTECODE": "1"})
     lines = out.stdout.splitlines()
     assert len(lines) == 2, out.stderr

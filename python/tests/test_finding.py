@@ -10,17 +10,13 @@ import os
 import shutil
 import subprocess
 import sys
-from pathlib import Path
 
 import pytest
 
 import pellando
 import pellando.plugin
-from conftest import BUILD_DIR, BUILDS, LIBRARY, PLUGIN_LIBRARY
+from conftest import BUILD_DIR, BUILDS, LIBRARY, PACKAGE, PLUGIN_LIBRARY, REPOSITORY, needs_source_build
 from pellando import library
-
-PACKAGE = Path(pellando.__file__).parent
-
 
 class Case:
     """One of the two libraries as the tests drive it."""
@@ -61,8 +57,9 @@ def run_python(code, python_path, environment=None):
 
 
 def copy_package(site):
-    """A copy of the package alone in site/pellando."""
-    shutil.copytree(str(PACKAGE), str(site / "pellando"), ignore=shutil.ignore_patterns("__pycache__"))
+    """A copy of the package alone in site/pellando (an installed one holds its libraries: not those)."""
+    shutil.copytree(str(PACKAGE), str(site / "pellando"),
+                    ignore=shutil.ignore_patterns("__pycache__", "*.so", "*.dll", "*.dylib"))
 
 
 def test_an_explicit_load_comes_before_the_environment_variable(tmp_path, case):
@@ -156,10 +153,11 @@ def test_cmake_install_puts_the_package_where_it_finds_both_libraries(tmp_path):
                                if "__pycache__" not in p.parts and p.name not in (LIBRARY.name, PLUGIN_LIBRARY.name))
 
 
+@needs_source_build
 def test_pip_installs_the_package_with_libraries_put_beside_it(tmp_path):
     source = tmp_path / "source"
     copy_package(source)
-    shutil.copy(str(PACKAGE.parent / "pyproject.toml"), str(source))
+    shutil.copy(str(REPOSITORY / "python" / "pyproject.toml"), str(source))
     shutil.copy(str(LIBRARY), str(source / "pellando"))
     shutil.copy(str(PLUGIN_LIBRARY), str(source / "pellando"))
     # Debian's pip and setuptools, nothing from an index.
@@ -173,6 +171,7 @@ def test_pip_installs_the_package_with_libraries_put_beside_it(tmp_path):
     assert (installed / "py.typed").exists() and (installed / "plugin" / "__init__.py").exists()
 
 
+@needs_source_build
 def test_pip_installs_the_package_from_an_install_tree(tmp_path):
     subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", str(tmp_path / "prefix")],
                    check=True, stdout=subprocess.DEVNULL)

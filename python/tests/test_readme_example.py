@@ -8,7 +8,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from conftest import LIBRARY, REPOSITORY
+from conftest import LIBRARY, PACKAGE_ROOT, REPOSITORY
 from meshes import TWO_QUADS, TWO_QUADS_EDGES, scene, scene_without_edges
 
 EXAMPLES = REPOSITORY / "examples"
@@ -24,7 +24,7 @@ def example_script(tmp_path):
 
 
 def run_example(tmp_path, folder):
-    env = dict(os.environ, PYTHONPATH=str(REPOSITORY / "python"), PELLANDO_LIBRARY=str(LIBRARY),
+    env = dict(os.environ, PYTHONPATH=str(PACKAGE_ROOT), PELLANDO_LIBRARY=str(LIBRARY),
                PYTHONDONTWRITEBYTECODE="1")
     return subprocess.run([sys.executable, str(example_script(tmp_path)), str(folder)], env=env,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
@@ -94,7 +94,7 @@ def test_the_example_succeeds_when_every_pair_was_transferred(tmp_path):
 def test_the_example_stops_at_once_without_the_library(tmp_path):
     (tmp_path / "mesh.obj").write_text(TWO_QUADS)
     (tmp_path / "mesh.ma").write_text(scene(TWO_QUADS_EDGES))
-    env = dict(os.environ, PYTHONPATH=str(REPOSITORY / "python"), PELLANDO_LIBRARY=str(tmp_path / "missing.so"))
+    env = dict(os.environ, PYTHONPATH=str(PACKAGE_ROOT), PELLANDO_LIBRARY=str(tmp_path / "missing.so"))
     out = subprocess.run([sys.executable, str(example_script(tmp_path)), str(tmp_path)], env=env,
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
     assert out.returncode == 1 and out.stdout == ""

@@ -1,9 +1,11 @@
-"""The README's install into a fresh virtual environment without a package index works as written.
+"""The README's offline install works as written: the wheel into a fresh virtual environment, with each Python at hand.
 
-The two commands are read from the README and run as they stand, with the
-README's folders replaced by temporary ones (the package is copied there, so
-that the build leaves nothing in the checkout) and python3 by this
-interpreter. Nothing may be fetched: pip's index is switched off.
+The two commands are read from the README and run as they stand in a
+temporary folder that holds the native build's wheel under the name the
+README gives it, with python3 replaced by this interpreter, and then by the
+python3 first on PATH where that is another one (pyenv's, say, which has no
+setuptools or wheel of its own). Nothing may be fetched: pip's index is
+switched off; and no variable names a library: the package must find its own.
 """
 
 import os
@@ -13,67 +15,79 @@ import shutil
 import subprocess
 import sys
 
-import pellando
-from conftest import LIBRARY, REPOSITORY
+import pytest
 
-OFFLINE = re.compile(r"\n    (python3 -m venv --system-site-packages venv)\n    (venv/bin/pip install .*)\n")
+import pellando
+from conftest import BUILD_DIR, REPOSITORY
+from pellando import library
+
+OFFLINE = re.compile(r"\n    (python3 -m venv venv)\n    (venv/bin/pip install (pellando-\S+\.whl))\n")
 
 
 def readme_commands():
     readme = (REPOSITORY / "README.md").read_text()
-    section = readme.split("**Into a virtual environment.**", 1)[1].split("\n**", 1)[0]
+    section = readme.split("**A wheel, offline.**", 1)[1].split("\n**", 1)[0]
     found = OFFLINE.search(section)
     assert found, "the README's install section has no offline venv commands"
-    return [shlex.split(command) for command in found.groups()]
+    return shlex.split(found.group(1)), shlex.split(found.group(2)), found.group(3)
 
 
-def run(arguments, cwd, **env):
+def run(arguments, cwd):
     environment = dict(os.environ, PIP_NO_INDEX="1", PIP_DISABLE_PIP_VERSION_CHECK="1", PYTHONDONTWRITEBYTECODE="1")
-    for name in ("PYTHONPATH", "PELLANDO_LIBRARY", "PELLANDO_PLUGIN_LIBRARY"):
+    for name in ("PYTHONPATH", "PYTHONHOME", "PELLANDO_LIBRARY", "PELLANDO_PLUGIN_LIBRARY", "PIP_FIND_LINKS"):
         environment.pop(name, None)
-    environment.update(env)
     return subprocess.run(arguments, cwd=str(cwd), env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           universal_newlines=True)
 
 
-def copy_source(folder):
-    """A copy of python/ (the package and its pyproject.toml) in folder/python."""
-    shutil.copytree(str(REPOSITORY / "python" / "pellando"), str(folder / "python" / "pellando"),
-                    ignore=shutil.ignore_patterns("__pycache__"))
-    shutil.copy(str(REPOSITORY / "python" / "pyproject.toml"), str(folder / "python"))
+def interpreter(python):
+    """What tells two Pythons apart (a venv's from the one it was made from): the base prefix and version."""
+    out = subprocess.run([python, "-c", "import sys; print(sys.base_prefix, sys.version_info[:2] >= (3, 8))"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, universal_newlines=True)
+    return out.stdout.split() if out.returncode == 0 else None
 
 
-def in_place_of_the_readme(arguments):
-    """A README command with this interpreter in place of python3 (the folders are relative to cwd)."""
-    return [sys.executable if word == "python3" else word for word in arguments]
+def python_on_path():
+    """The python3 first on PATH, where it is a Python 3.8 or later other than this one; else None."""
+    other = shutil.which("python3")
+    if other is None:
+        return None
+    found = interpreter(other)
+    if found is None or found[1] != "True" or found[0] == interpreter(sys.executable)[0]:
+        return None
+    return other
 
 
-def test_the_offline_commands_install_the_package_into_a_fresh_environment(tmp_path):
-    make, install = readme_commands()
-    assert install == ["venv/bin/pip", "install", "--no-build-isolation", "python/"]
-    copy_source(tmp_path)
-    made = run(in_place_of_the_readme(make), tmp_path)
+@pytest.fixture(params=["this Python", "python3 on PATH"])
+def python(request):
+    if request.param == "this Python":
+        return sys.executable
+    other = python_on_path()
+    if other is None:
+        pytest.skip("the python3 on PATH is this Python (or none of 3.8 or later)")
+    return other
+
+
+def test_the_readme_installs_the_built_wheel_into_a_fresh_environment(tmp_path, python):
+    make, install, named = readme_commands()
+    wheels = sorted((BUILD_DIR / "wheel").glob("pellando-*.whl"))
+    if not wheels:
+        pytest.skip("no wheel in %s (scripts/build.sh linux-x86_64 makes it)" % (BUILD_DIR / "wheel"))
+    assert named == wheels[0].name, "the README installs %s; the build makes %s" % (named, wheels[0].name)
+    shutil.copy(str(wheels[0]), str(tmp_path / named))
+    made = run([python if word == "python3" else word for word in make], tmp_path)
     assert made.returncode == 0, made.stdout
     installed = run(install, tmp_path)
-    assert installed.returncode == 0, (
-        "%s\n(the offline install needs python3-venv, python3-setuptools and python3-wheel: "
-        "scripts/install-deps.sh)" % installed.stdout)
-    # The environment's Python imports its installed copy and calls the built library.
-    out = run(["venv/bin/python", "-c", "import pellando, sys\n"
-               "print(pellando.__file__.startswith(sys.prefix), pellando.version(), pellando.load())"],
-              tmp_path, PELLANDO_LIBRARY=str(LIBRARY))
-    assert out.stdout.split() == ["True", pellando.__version__, str(LIBRARY)], out.stdout
-    # The build happened in the copy, which keeps nothing the checkout would not.
-    assert not (REPOSITORY / "python" / "build").exists()
-
-
-def test_a_plain_environment_cannot_build_without_an_index_as_the_readme_says(tmp_path):
-    # Why the README adds --system-site-packages: a plain environment has no
-    # wheel package, so setuptools cannot make the wheel pip installs.
-    copy_source(tmp_path)
-    made = run([sys.executable, "-m", "venv", "venv"], tmp_path)
-    assert made.returncode == 0, made.stdout
-    installed = run(["venv/bin/pip", "install", "--no-build-isolation", "python/"], tmp_path)
-    assert installed.returncode != 0
-    assert "invalid command 'bdist_wheel'" in installed.stdout
-    assert "invalid command 'bdist_wheel'" in (REPOSITORY / "README.md").read_text()
+    assert installed.returncode == 0, installed.stdout
+    # The environment's Python imports its installed copy, which loads the
+    # libraries inside it, of the version built.
+    out = run(["venv/bin/python", "-c", "import sys, pellando, pellando.plugin\n"
+               "print(sys.prefix, pellando.__file__, pellando.load(), pellando.version(), pellando.plugin.load(),"
+               " pellando.plugin.version())"], tmp_path)
+    assert out.returncode == 0, out.stdout
+    prefix, module, tools, version, plugin, answer = out.stdout.split()
+    package = os.path.dirname(module)
+    assert os.path.realpath(prefix) == os.path.realpath(str(tmp_path / "venv")) and module.startswith(prefix)
+    assert (tools, plugin) == (os.path.join(package, library.library_name(library.TOOLS)),
+                               os.path.join(package, library.library_name(library.PLUGIN)))
+    assert (version, answer) == (pellando.__version__, "20")

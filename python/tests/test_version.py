@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 import pellando
-from conftest import BUILD_DIR, REPOSITORY
+from conftest import BUILD_DIR, REPOSITORY, needs_source_build
 
 RELEASE = re.compile(r"[0-9]+\.[0-9]+\.[0-9]+")
 
@@ -19,6 +19,7 @@ def test_the_package_and_the_program_built_by_cmake_name_the_same_release():
     assert out.stdout.splitlines()[0] == "pellando " + pellando.__version__
 
 
+@needs_source_build
 def test_pip_installs_the_package_with_that_release_as_its_version(tmp_path):
     # A copy of python/, so that the build leaves nothing in the checkout.
     source = tmp_path / "source"
