@@ -1,5 +1,6 @@
 #include "Interrupts.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -24,17 +25,26 @@ namespace {
 namespace interruption = platform::interruption;
 
 // What the words of an interrupt need, made before any signal can come: the
-// handler only reads it.
+// handler only reads it. Plain arrays, which the program's exit does not
+// destroy: a signal may come while the program ends.
 constexpr int kOutputs = 4;
+constexpr std::size_t kRoom = 16384;
 struct Output {
-    int watched = -1;    // its number in platform::interruption's watch list
-    std::string role;    // "scene"
-    std::string json;    // its path as a JSON string
+    int watched = -1;     // its number in platform::interruption's watch list
+    char role[16];        // "scene"
+    char json[kRoom];     // its path as a JSON string
 };
 Output outputs[kOutputs];
 std::atomic<int> outputCount{0};
-std::string command = "pellando";  // "pellando creases"
+char command[64] = "pellando";  // "pellando creases"
 std::atomic<bool> json{false};
+
+// Copies `text` into `room` of `size` bytes, cut short where it does not fit.
+void Keep(char* room, std::size_t size, const std::string& text) {
+    const std::size_t n = std::min(size - 1, text.size());
+    std::memcpy(room, text.data(), n);
+    room[n] = '\0';
+}
 
 // Words put together without the heap, in a signal handler.
 class Words {
@@ -43,7 +53,6 @@ public:
         for (; *text && used_ < sizeof text_; ++text) text_[used_++] = *text;
         return *this;
     }
-    Words& operator<<(const std::string& text) { return *this << text.c_str(); }
     void writeTo(int fd) const {
         std::size_t done = 0;
         while (done < used_) {
@@ -91,14 +100,14 @@ void Outcome(Words& words) {
 
 // The words of an interrupt (async-signal-safe): one line on standard error
 // and, for --json, the object on standard output.
+Words line, object;  // at namespace scope: a function's static would be made under a lock
+
 void SayInterrupted(int signal) {
-    static Words line;
     line << command << ": interrupted (" << SignalName(signal) << "): ";
     Outcome(line);
     line << "; every file is whole, and no temporary file is left\n";
     line.writeTo(2);
     if (!json.load()) return;
-    static Words object;
     object << "{\n  \"ok\": false,\n  \"error\": \"interrupted\",\n  \"message\": \"interrupted ("
            << SignalName(signal) << "): ";
     Outcome(object);
@@ -176,16 +185,17 @@ void HandleInterrupts() {
 }
 
 void ReportInterruptsFor(const std::string& name, bool asJson) {
-    command = "pellando " + name;
+    Keep(command, sizeof command, "pellando " + name);
     json.store(asJson);
 }
 
 void WatchOutput(const std::string& role, const std::string& path) {
     const int count = outputCount.load();
-    if (count == kOutputs) return;
+    const std::string quoted = JsonString(path);
+    if (count == kOutputs || quoted.size() >= kRoom) return;
     outputs[count].watched = interruption::WatchOutput(path.c_str());
-    outputs[count].role = role;
-    outputs[count].json = JsonString(path);
+    Keep(outputs[count].role, sizeof outputs[count].role, role);
+    Keep(outputs[count].json, sizeof outputs[count].json, quoted);
     outputCount.store(count + 1);
 }
 
