@@ -389,8 +389,11 @@ int main(int argc, char** argv) {
         if (run.result != groups) same = false;
         creases.add(run);
         // The program's crease transfer with its report, on the scene the
-        // export just wrote (the same statement is written again).
-        bench::ChildRun report = bench::RunInChild([&] { return Creases({obj, scene}); });
+        // export just wrote. Its crease value is another, so that it writes a
+        // statement of another size, as the export's next round does in its
+        // turn: a scene that holds the statement already is left alone, and
+        // would time a comparison instead of a rewrite.
+        bench::ChildRun report = bench::RunInChild([&] { return Creases({obj, scene, "--value", "999"}); });
         if (report.result != 0) same = false;
         reported.add(report);
         for (std::size_t i = 0; i < loaders.size(); ++i) {

@@ -20,6 +20,7 @@
 #include "main/ExportGuard.h"
 #include "pellando_tools.h"
 #include "files/FileReplacer.h"
+#include "platform/Platform.h"
 #include "platform/SameFile.h"
 #include "tools/MeshChoice.h"
 #include "tools/FileFailures.h"
@@ -108,11 +109,10 @@ int Report(const tools::CreaseOptions& options, const tools::CreaseOutcome& outc
 
 // An existing file that a preview would replace but is no SVG picture.
 bool HoldsOtherThanSvg(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
     char head[256];
-    const std::size_t n = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    const std::int64_t read = platform::ReadAt(path, 0, sizeof head, head);
+    if (read < 0) return false;
+    const std::size_t n = static_cast<std::size_t>(read);
     const std::string_view start(head, n);
     return n > 0 && start.find("<svg") == std::string_view::npos && start.find("<?xml") == std::string_view::npos;
 }

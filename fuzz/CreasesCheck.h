@@ -12,10 +12,11 @@
 namespace fuzz {
 
 // How the transfer is scheduled, from the input's first three bytes (bit 0
-// of the first picks the grouping): whether the scene is copied ahead,
-// whether the mesh is read in two parts and on a second thread, and where it
-// splits (a share of `meshSize`). Far below the sizes the library itself
-// starts at, so that the fuzzer reaches those paths.
+// of the first picks the grouping, bit 4 the text rules): whether the scene
+// is copied ahead, whether the mesh is read in two parts and on a second
+// thread, whether the split moves, and where it splits (a share of
+// `meshSize`). Far below the sizes the library itself starts at, so that
+// the fuzzer reaches those paths.
 inline transfer::CreaseSchedule ScheduleFrom(const std::uint8_t* data, std::size_t size, std::size_t meshSize) {
     transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
     const unsigned flags = size > 0 ? data[0] : 0;
@@ -23,17 +24,25 @@ inline transfer::CreaseSchedule ScheduleFrom(const std::uint8_t* data, std::size
     schedule.copyAheadFrom = flags & 2 ? 0 : UINT64_MAX;
     schedule.splitFrom = flags & 4 ? 0 : UINT64_MAX;
     schedule.secondThread = (flags & 8) != 0;
+    schedule.movingSplit = (flags & 32) == 0;
     schedule.splitAt = share == 0 ? 0 : static_cast<std::uint64_t>(meshSize) * share / 65536 + 1;
     return schedule;
 }
 
-// GetCreases through the transfer with that schedule.
+// The text rules, from bit 4 of the input's first byte: the Windows rules
+// are reached by every build.
+inline text::TextRules RulesFrom(const std::uint8_t* data, std::size_t size) {
+    return size > 0 && (data[0] & 16) ? text::kWindowsRules : text::kPosixRules;
+}
+
+// The transfer with that schedule, as GetCreases runs it but by `rules`.
 inline float Transfer(const std::string& objPath, const std::string& scenePath, char groupChar,
-                      const transfer::CreaseSchedule& schedule) {
+                      const transfer::CreaseSchedule& schedule, text::TextRules rules) {
     transfer::CreaseRequest request;
     request.meshPath = objPath;
     request.scenePath = scenePath;
     request.groupChar = groupChar;
+    request.rules = rules;
     try {
         return transfer::TransferCreases(request, nullptr, schedule);
     } catch (...) {
@@ -52,42 +61,46 @@ inline bool MayBeCreaseStatement(const std::string& line) {
     return line.find_first_not_of("0123456789+-.eE \t;\r") == std::string::npos;
 }
 
-inline std::vector<std::string> OtherLines(const std::string& bytes) {
+// The transfer on one thread, in one pass: what every schedule must give.
+inline transfer::CreaseSchedule OnePass() {
+    transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
+    schedule.copyAheadFrom = schedule.splitFrom = UINT64_MAX;
+    return schedule;
+}
+
+inline std::vector<std::string> OtherLines(const std::string& bytes, text::TextRules rules) {
     std::vector<std::string> kept;
-    for (const std::string& line : ReferenceLines(bytes).value_or(std::vector<std::string>()))
+    for (const std::string& line : ReferenceLines(bytes, rules.windows).value_or(std::vector<std::string>()))
         if (!MayBeCreaseStatement(line)) kept.push_back(line);
     return kept;
 }
 
-// After a call with `number` that answered `result` on a scene that held
-// `before`.
+// After a transfer grouped by `groupChar` that answered `result` on a scene
+// that held `before`.
 inline void CheckScene(float result, int groups, const std::string& before, const std::string& scenePath,
-                       const std::string& objPath, double number) {
+                       const std::string& objPath, char groupChar, text::TextRules rules) {
     const std::string after = Read(scenePath);
     if (result < 0) {
         Check(after == before, "a failure changed the scene");
         return;
     }
     Check(result == groups, "success answered another count than the number of groups");
-    Check(OtherLines(after) == OtherLines(before), "a line outside the crease statement changed");
+    Check(OtherLines(after, rules) == OtherLines(before, rules), "a line outside the crease statement changed");
     // Without the old marker the statement written is the one a second run
     // replaces, with the same edges: nothing more changes.
     if (before.find("  \tsetAttr \".cd\"") == std::string::npos) {
-        std::vector<char> scene(scenePath.begin(), scenePath.end());
-        scene.push_back('\0');
-        Check(GetCreases(objPath.c_str(), number, scene.data()) == result, "a second run answered differently");
+        Check(Transfer(objPath, scenePath, groupChar, OnePass(), rules) == result, "a second run answered differently");
         Check(Read(scenePath) == after, "a second run changed the scene again");
     }
 }
 
-// The export, in one pass on this thread, gives what a scheduled transfer
+// The transfer in one pass on this thread gives what a scheduled transfer
 // gave: `result` and the scene `after`, from the scene `before`.
 inline void CheckSameAsOnePass(float result, const std::string& before, const std::string& after,
-                               const std::string& scenePath, const std::string& objPath, double number) {
+                               const std::string& scenePath, const std::string& objPath, char groupChar,
+                               text::TextRules rules) {
     Write(scenePath, before);
-    std::vector<char> scene(scenePath.begin(), scenePath.end());
-    scene.push_back('\0');
-    Check(GetCreases(objPath.c_str(), number, scene.data()) == result, "one pass answered differently");
+    Check(Transfer(objPath, scenePath, groupChar, OnePass(), rules) == result, "one pass answered differently");
     Check(Read(scenePath) == after, "one pass wrote another scene");
 }
 

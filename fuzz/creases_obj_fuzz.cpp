@@ -1,6 +1,6 @@
 // Fuzzes the mesh side of GetCreases: any bytes as the OBJ file (the first
-// bytes also pick groups or smoothing groups and how the transfer is
-// scheduled: copied ahead, read in two parts, where it splits), with a fixed
+// bytes also pick groups or smoothing groups, the text rules and how the
+// transfer is scheduled: copied ahead, read in two parts, where it splits), with a fixed
 // Maya scene that lists every edge among the vertex indices -2 to 9. The
 // crease edges found must be those of a plain reading of the same rules.
 #include <map>
@@ -46,9 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Write(objPath, obj);
     fuzz::Write(scenePath, scene);
 
-    float result = fuzz::Transfer(objPath, scenePath, smoothing ? 's' : 'g', fuzz::ScheduleFrom(data, size, size));
+    const char group = smoothing ? 's' : 'g';
+    const text::TextRules rules = fuzz::RulesFrom(data, size);
+    float result = fuzz::Transfer(objPath, scenePath, group, fuzz::ScheduleFrom(data, size, size), rules);
 
-    ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, smoothing ? 's' : 'g');
+    ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group, rules.windows);
     if (plain.status != 0) {
         fuzz::Check(result == plain.status, "the result differs from the plain reading's failure");
     } else if (plain.edges.empty()) {
@@ -62,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& edge : plain.edges)
             if (first.count(edge)) numbers.push_back(first[edge]);
         std::sort(numbers.begin(), numbers.end());
-        fuzz::Check(fuzz::Read(scenePath) == target::Native(maya::Scene(SceneEdges(), Statement(numbers))),
+        fuzz::Check(fuzz::Read(scenePath) == target::Native(maya::Scene(SceneEdges(), Statement(numbers)), rules.windows),
                     "the crease statement differs from the plain reading's");
     }
     const std::string after = fuzz::Read(scenePath);
     if (result >= 0 || result == PELLANDO_NO_CREASE_EDGES || result == PELLANDO_TOO_MANY_GROUPS)
-        fuzz::CheckScene(result, plain.groups, scene, scenePath, objPath, smoothing ? 1 : 0);
-    fuzz::CheckSameAsOnePass(result, scene, after, scenePath, objPath, smoothing ? 1 : 0);
+        fuzz::CheckScene(result, plain.groups, scene, scenePath, objPath, group, rules);
+    fuzz::CheckSameAsOnePass(result, scene, after, scenePath, objPath, group, rules);
     fuzz::Check(fuzz::Names() == std::vector<std::string>{"mesh.obj", "scene.ma"}, "a stray file in the folder");
     return 0;
 }

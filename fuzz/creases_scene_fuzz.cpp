@@ -18,13 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Write(objPath, obj);
     fuzz::Write(scenePath, scene);
 
-    float result = fuzz::Transfer(objPath, scenePath, 'g', fuzz::ScheduleFrom(data, size, obj.size()));
+    const text::TextRules rules = fuzz::RulesFrom(data, size);
+    float result = fuzz::Transfer(objPath, scenePath, 'g', fuzz::ScheduleFrom(data, size, obj.size()), rules);
 
-    fuzz::Check(result == 2 || result == PELLANDO_NO_EDGE_LIST || (result == PELLANDO_FAILED && !ReferenceLines(scene)),
+    fuzz::Check(result == 2 || result == PELLANDO_NO_EDGE_LIST ||
+                    (result == PELLANDO_FAILED && !ReferenceLines(scene, rules.windows)),
                 "an unexpected result");
     const std::string after = fuzz::Read(scenePath);
-    fuzz::CheckScene(result, 2, scene, scenePath, objPath, 0);
-    fuzz::CheckSameAsOnePass(result, scene, after, scenePath, objPath, 0);
+    fuzz::CheckScene(result, 2, scene, scenePath, objPath, 'g', rules);
+    fuzz::CheckSameAsOnePass(result, scene, after, scenePath, objPath, 'g', rules);
     fuzz::Check(fuzz::Names() == std::vector<std::string>{"mesh.obj", "scene.ma"}, "a stray file in the folder");
     return 0;
 }

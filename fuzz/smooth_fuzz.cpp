@@ -1,5 +1,5 @@
 // Fuzzes SmoothtoGroupOBJ: any bytes as the input OBJ, rewritten to another
-// file or in place. A success must give exactly the plain rewrite of the
+// file or in place, by the text rules bit 1 of the first byte picks. A success must give exactly the plain rewrite of the
 // input's lines; a failure must leave both files as they were.
 #include <algorithm>
 #include <string>
@@ -7,12 +7,14 @@
 
 #include "FuzzSupport.h"
 #include "Reference.h"
+#include "leanOBJ/RewriteCounts.h"
 #include "pellando.h"
 
 namespace {
 
-std::string PlainRewrite(const std::vector<std::string>& lines) {
-    std::string out = "# Exported from Pellando plugin test version" + std::string(target::kNewline);
+std::string PlainRewrite(const std::vector<std::string>& lines, text::TextRules rules) {
+    const std::string newline(rules.newline());
+    std::string out = "# Exported from Pellando plugin test version" + newline;
     for (const std::string& line : lines) {
         std::string text = line;
         if (!line.empty() && line[0] == 'v' && (line.size() < 2 || line[1] != ' ')) continue;
@@ -29,7 +31,7 @@ std::string PlainRewrite(const std::vector<std::string>& lines) {
             }
         }
         out += text;
-        out += target::kNewline;
+        out += newline;
     }
     return out;
 }
@@ -47,12 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> buffer(out.begin(), out.end());
     buffer.push_back('\0');
 
-    float result = SmoothtoGroupOBJ(in.c_str(), 0, buffer.data());
+    const text::TextRules rules = size > 0 && (data[0] & 2) ? text::kWindowsRules : text::kPosixRules;
+    float result = leanOBJ::SmoothToGroups(in.c_str(), buffer.data(), nullptr, rules);
 
-    auto lines = ReferenceLines(input);
+    auto lines = ReferenceLines(input, rules.windows);
     if (result == PELLANDO_OK) {
         fuzz::Check(lines.has_value(), "a file cut short by 0x1A was rewritten");
-        fuzz::Check(fuzz::Read(out) == PlainRewrite(*lines), "the output differs from the plain rewrite");
+        fuzz::Check(fuzz::Read(out) == PlainRewrite(*lines, rules), "the output differs from the plain rewrite");
     } else {
         fuzz::Check(result == PELLANDO_FAILED && !lines, "an unexpected result");
         fuzz::Check(fuzz::Read(in) == input, "the input changed on a failure");

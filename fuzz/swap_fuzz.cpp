@@ -1,6 +1,6 @@
 // Fuzzes SwapVertices: the input is split into a source and a target OBJ at
 // its first NUL byte (or in the middle); its first byte picks whether source
-// and target are one file.
+// and target are one file, and the text rules.
 // A success must give exactly the plain swap of the two files' lines; a
 // failure must leave the target as it was.
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "Reference.h"
+#include "leanOBJ/RewriteCounts.h"
 #include "pellando.h"
 
 namespace {
@@ -16,22 +17,23 @@ bool IsVertex(const std::string& line) { return line.size() >= 2 && line[0] == '
 
 // The swap by the letter of the rules, on whole files in memory; "" when it
 // must fail.
-std::string PlainSwap(const std::string& source, const std::string& target) {
-    auto sourceLines = ReferenceLines(source);
-    auto targetLines = ReferenceLines(target);
+std::string PlainSwap(const std::string& source, const std::string& target, text::TextRules rules) {
+    auto sourceLines = ReferenceLines(source, rules.windows);
+    auto targetLines = ReferenceLines(target, rules.windows);
     if (!sourceLines || !targetLines) return "";
-    std::string out = "# written by Quillfer plugin for Orvex" + std::string(target::kNewline);
+    const std::string newline(rules.newline());
+    std::string out = "# written by Quillfer plugin for Orvex" + newline;
     std::size_t vertices = 0, targetVertices = 0, kept = 0;
     for (const std::string& line : *sourceLines) {
         if (!IsVertex(line)) continue;
-        out += line + std::string(target::kNewline);
+        out += line + newline;
         ++vertices;
     }
     for (const std::string& line : *targetLines) {
         if (IsVertex(line)) {
             ++targetVertices;
         } else if (line.empty() || line[0] != '#') {
-            out += line + std::string(target::kNewline);
+            out += line + newline;
             ++kept;
         }
     }
@@ -54,9 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> buffer(targetPath.begin(), targetPath.end());
     buffer.push_back('\0');
 
-    float result = SwapVertices(sourcePath.c_str(), 0, buffer.data());
+    const text::TextRules rules = data[0] & 2 ? text::kWindowsRules : text::kPosixRules;
+    const float result =
+        leanOBJ::SwapVertexLines(sourcePath.c_str(), buffer.data(), nullptr, rules) ? PELLANDO_OK : PELLANDO_FAILED;
 
-    const std::string expected = PlainSwap(source, target);
+    const std::string expected = PlainSwap(source, target, rules);
     if (expected.empty()) {
         fuzz::Check(result == PELLANDO_FAILED, "a swap that must fail answered success");
         fuzz::Check(fuzz::Read(targetPath) == target, "a failed swap changed the target");

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
 constexpr std::size_t kFirstBufferSize = 64 << 10;
-constexpr std::uint64_t kWritebackStep = 16 << 20;
 
 // A name no other writer is using: the counter keeps calls of this process
 // apart (atomic, as calls may run in several threads at once), the clock and
@@ -105,7 +104,7 @@ ReplacementProbe FileReplacer::Probe(const char* target, std::uint64_t size) {
     return probe;
 }
 
-FileReplacer::FileReplacer() = default;
+FileReplacer::FileReplacer(text::TextRules rules) : rules_(rules) {}
 
 FileReplacer::~FileReplacer() { abandon(); }
 
@@ -156,6 +155,7 @@ bool FileReplacer::open(const char* target) {
     buffer_.reset(new char[capacity_]);
     used_ = 0;
     flushed_ = 0;
+    writtenBack_ = 0;
     failed_ = false;
     return true;
 }
@@ -219,41 +219,16 @@ void FileReplacer::splice(std::uint64_t from, std::uint64_t to, std::uint64_t si
     if (!failed_ && !platform::TruncateTo(fd_, flushed_)) fail(WriteFailure::Write, errno);
 }
 
-bool FileReplacer::appendFile(const char* path, const std::function<bool()>& more,
-                              const std::function<void(std::string_view chunk, std::uint64_t at)>& seen) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    std::unique_ptr<char[]> chunk(new char[kBufferSize]);
-    bool read = true, whole = false;
-    std::uint64_t writtenBack = flushed_;
-    while (good() && more()) {
-        std::size_t n = std::fread(chunk.get(), 1, kBufferSize, file);
-        if (seen) seen(std::string_view(chunk.get(), n), offset());
-        write(chunk.get(), n);
-        if (flushed_ - writtenBack >= kWritebackStep) {
-            startWriteback(writtenBack, flushed_);
-            writtenBack = flushed_;
-        }
-        if (n < kBufferSize) {
-            read = !std::ferror(file);
-            whole = true;
-            break;
-        }
-    }
-    std::fclose(file);
-    if (flushBuffer()) startWriteback(writtenBack, flushed_);
-    // A copy cut short by a failed write is no read failure: good() tells.
-    return read && (whole || !good());
-}
-
 // The system writes dirty pages to the disk when it sees fit; a large copy
 // that will be synced at commit() has them written as it goes instead, so
 // that the disk works while the caller does other things. (A staged
 // replacement is copied over the target at commit(), and only that copy
 // needs to reach the disk.)
-void FileReplacer::startWriteback(std::uint64_t from, std::uint64_t to) {
-    if (fd_ >= 0 && !temp_.empty() && to > from) platform::StartWriteback(fd_, from, to);
+void FileReplacer::startWriteback() {
+    if (!flushBuffer()) return;
+    if (writtenBack_ > flushed_) writtenBack_ = 0;  // spliced since
+    if (!temp_.empty() && flushed_ > writtenBack_) platform::StartWriteback(fd_, writtenBack_, flushed_);
+    writtenBack_ = flushed_;
 }
 
 // The fallback: the staged content copied over the target in place. The room
@@ -294,19 +269,20 @@ bool FileReplacer::targetUnchanged() const {
 // others are compared until their first difference.
 bool FileReplacer::targetHoldsContent() {
     if (!checkStamp_ || !stamp_.exists || stamp_.size != flushed_ || !targetUnchanged()) return false;
-    std::FILE* target = std::fopen(target_.c_str(), "rb");
-    if (!target) return false;
-    std::setvbuf(target, nullptr, _IONBF, 0);
+    const int target = platform::OpenForReading(target_);
+    if (target < 0) return false;
     std::unique_ptr<char[]> theirs(new char[kBufferSize]), ours(new char[kBufferSize]);
     bool same = true;
     for (std::uint64_t at = 0; same && at < flushed_;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, flushed_ - at));
-        same = std::fread(theirs.get(), 1, n, target) == n && platform::ReadAt(fd_, at, ours.get(), n) &&
+        same = platform::ReadAt(target, at, theirs.get(), n) && platform::ReadAt(fd_, at, ours.get(), n) &&
                std::memcmp(theirs.get(), ours.get(), n) == 0;
         at += n;
     }
-    same = same && std::fgetc(target) == EOF;
-    std::fclose(target);
+    // The target may have grown since its size was taken: a byte more is a difference.
+    char more;
+    same = same && !platform::ReadAt(target, flushed_, &more, 1);
+    platform::CloseFile(target);
     return same;
 }
 

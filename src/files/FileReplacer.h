@@ -41,6 +41,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "text/TextRules.h"
 
 namespace files {
 
@@ -75,7 +76,8 @@ public:
     // buffer first would only cost time.
     static constexpr std::size_t kDirectWrite = 64 << 10;
 
-    FileReplacer();
+    // Lines written with line() and newline() end as `rules` end them.
+    explicit FileReplacer(text::TextRules rules = platform::kTextRules);
     ~FileReplacer();  // abandons whatever was not committed
     FileReplacer(const FileReplacer&) = delete;
     FileReplacer& operator=(const FileReplacer&) = delete;
@@ -93,7 +95,7 @@ public:
         }
     }
     void write(std::string_view text) { write(text.data(), text.size()); }
-    void newline() { write(platform::kNewline); }  // the platform's line end
+    void newline() { write(rules_.newline()); }
     void line(std::string_view text) {
         write(text);
         newline();
@@ -111,14 +113,10 @@ public:
     // on at the end. A text of another size fails the replacement.
     void splice(std::uint64_t from, std::uint64_t to, std::uint64_t size, const std::function<void()>& fill);
 
-    // Appends the bytes of the file at `path` as they are, a chunk at a time
-    // while `more()` answers true, and has them put on the disk as they go
-    // (commit() then has little left to wait for). Each chunk is shown to
-    // `seen` (when given) with the offset it is written at. False when that
-    // file cannot be opened or read, or `more()` stopped the copy before its
-    // end; a failure to write shows in good().
-    bool appendFile(const char* path, const std::function<bool()>& more,
-                    const std::function<void(std::string_view chunk, std::uint64_t at)>& seen = nullptr);
+    // Has the system start putting what was written so far on the disk,
+    // without waiting (platform::StartWriteback): for a long copy that
+    // commit() will sync, so that the disk works while the caller goes on.
+    void startWriteback();
 
     // True while every step so far succeeded.
     bool good() const { return fd_ >= 0 && !failed_; }
@@ -146,13 +144,13 @@ public:
 
 private:
     void writeSlow(const char* data, std::size_t size);
-    void startWriteback(std::uint64_t from, std::uint64_t to);
     bool targetUnchanged() const;
     bool flushBuffer();
     bool finishStaged();
     bool targetHoldsContent();
     bool fail(WriteFailure why, int error);
 
+    text::TextRules rules_;
     std::string given_;   // the target's path as the caller gave it
     std::string target_;  // the file to replace, symbolic links resolved
     std::string temp_;    // the temporary file beside it; "" when staged
@@ -170,6 +168,7 @@ private:
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     std::uint64_t flushed_ = 0;
+    std::uint64_t writtenBack_ = 0;  // where startWriteback() got to
 };
 
 }  // namespace files

@@ -41,9 +41,10 @@ void TextReader::close() {
     file_ = nullptr;
 }
 
-bool TextReader::open(const char* path) { return open(path, 0, UINT64_MAX); }
+bool TextReader::open(const char* path, text::TextRules rules) { return open(path, 0, UINT64_MAX, rules); }
 
-bool TextReader::open(const char* path, std::uint64_t from, std::uint64_t to) {
+bool TextReader::open(const char* path, std::uint64_t from, std::uint64_t to, text::TextRules rules) {
+    rules_ = rules;
     error_ = 0;
     errno = 0;
     file_ = std::fopen(path, "rb");
@@ -121,7 +122,7 @@ bool TextReader::fill() {
         atEnd_ = true;
     }
     if (left_ == 0) atEnd_ = true;
-    if (platform::kWindowsTextRules) {
+    if (rules_.endsAtCtrlZ()) {
         const char* chunk = buffer_.get() + start;
         const char* z = text::FindByte(chunk, chunk + got, kCtrlZ);
         if (z != chunk + got) endAtCtrlZ(static_cast<std::size_t>(z - buffer_.get()));
@@ -160,7 +161,7 @@ bool TextReader::next(std::string_view& line) {
         if (lf != base + end_) {
             std::size_t stop = static_cast<std::size_t>(lf - base);
             std::size_t length = stop - begin_;
-            if (platform::kWindowsTextRules && length > 0 && base[stop - 1] == '\r') --length;
+            if (rules_.crlfEndsLine() && length > 0 && base[stop - 1] == '\r') --length;
             line = std::string_view(base + begin_, length);
             begin_ = stop + 1;
             scanned_ = 0;
@@ -176,6 +177,36 @@ bool TextReader::next(std::string_view& line) {
         }
         fill();
     }
+}
+
+RunsRead ReadRuns(TextReader& reader, const std::function<bool(std::string_view run, std::uint64_t at)>& visit,
+                  std::uint64_t at) {
+    RunsRead read;
+    const std::uint64_t from = at;
+    std::string_view run;
+    while (reader.nextLines(run)) {
+        read.lastLineEnded = run.back() == '\n';
+        if (!visit(run, at)) return read;
+        at += run.size();
+    }
+    read.bytes = at - from;
+    read.failed = reader.failed();
+    read.whole = !read.failed;
+    read.error = reader.error();
+    return read;
+}
+
+RunsRead ReadRuns(const char* path, text::TextRules rules,
+                  const std::function<bool(std::string_view run, std::uint64_t at)>& visit, std::uint64_t from,
+                  std::uint64_t to) {
+    TextReader reader;
+    if (!reader.open(path, from, to, rules)) {
+        RunsRead read;
+        read.failed = true;
+        read.error = reader.error();
+        return read;
+    }
+    return ReadRuns(reader, visit, from);
 }
 
 }  // namespace files

@@ -1,22 +1,22 @@
-// Line-by-line reading of a text file, in large binary chunks.
-//
-// The library reads every file as its platform's C runtime reads text:
-// - on Windows a CR LF pair reads as LF (a CR not followed by LF stays in
-//   the line), and a byte 0x1A ends the input;
-// - elsewhere nothing is translated: a CR before LF stays in the line.
-// Only LF ends a line. A last line without LF is still a line; an empty file
-// has no lines. Reading in binary and applying these rules here is faster than
-// the runtime's text mode and lets the reader see what follows a 0x1A.
+// Line-by-line reading of a text file, in large binary chunks, by text rules
+// (text/TextRules.h), the platform's unless a caller gives others: on
+// Windows a CR LF pair reads as LF and a byte 0x1A ends the input; elsewhere
+// nothing is translated. Only LF ends a line. A last line without LF is still
+// a line; an empty file has no lines. Reading in binary and applying the
+// rules here is faster than the runtime's text mode and lets the reader see
+// what follows a 0x1A.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string_view>
 
-#include "platform/Platform.h"  // kWindowsTextRules: whether the rules above are Windows's
+#include "platform/Platform.h"
+#include "text/TextRules.h"
 
 namespace files {
 
@@ -29,11 +29,11 @@ public:
 
     // Opens the file and reads its first chunk. False when it cannot be
     // opened or that first read fails.
-    bool open(const char* path);
+    bool open(const char* path, text::TextRules rules = platform::kTextRules);
 
     // The same for the bytes [from, to) of the file alone, read as a whole
     // file of their own (for reading a large file in parts at once).
-    bool open(const char* path, std::uint64_t from, std::uint64_t to);
+    bool open(const char* path, std::uint64_t from, std::uint64_t to, text::TextRules rules = platform::kTextRules);
 
     // Closes the file early. Windows cannot replace a file that is open, so
     // a rewrite closes its input before it commits its output.
@@ -44,8 +44,8 @@ public:
     bool next(std::string_view& line);
 
     // The next run of whole lines, as the file holds them: each with its LF
-    // (and, under the Windows rules, the CR before it), but the last line of
-    // the input, which may have none. Never empty. For readers that walk
+    // (and any CR before it, whatever the rules), but the last line of the
+    // input, which may have none. Never empty. For readers that walk
     // many lines at once; the view stays valid until the next call. False at
     // the end of the input, and after a failure.
     bool nextLines(std::string_view& lines);
@@ -64,6 +64,7 @@ private:
     void endAtCtrlZ(std::size_t at);
 
     std::FILE* file_ = nullptr;
+    text::TextRules rules_;
     struct FreeMemory {
         void operator()(char* p) const { std::free(p); }
     };
@@ -80,5 +81,26 @@ private:
     bool failed_ = false;
     int error_ = 0;
 };
+
+// What ReadRuns() read of a file.
+struct RunsRead {
+    bool whole = false;         // to its end
+    bool failed = false;        // it cannot be opened or read whole (see TextReader::failed)
+    int error = 0;              // why, as TextReader::error()
+    std::uint64_t bytes = 0;    // the bytes read (under the Windows rules, to a 0x1A that ends the input)
+    bool lastLineEnded = true;  // its last line has its LF (an empty file's too)
+};
+
+// Shows the runs of whole lines an open reader gives (see nextLines) to
+// `visit`, each with its position (the reader's first byte being at `at`),
+// until `visit` answers false or the input ends: the one loop every reader
+// of a whole file or a stretch of one runs.
+RunsRead ReadRuns(TextReader& reader, const std::function<bool(std::string_view run, std::uint64_t at)>& visit,
+                  std::uint64_t at = 0);
+
+// The same for the bytes [from, to) of the file at `path`, opened here.
+RunsRead ReadRuns(const char* path, text::TextRules rules,
+                  const std::function<bool(std::string_view run, std::uint64_t at)>& visit, std::uint64_t from = 0,
+                  std::uint64_t to = UINT64_MAX);
 
 }  // namespace files

@@ -110,12 +110,13 @@ float LeanSmoothtoGroupOBJ(const char* inputPath, const char* outputPath) {
     return leanOBJ::SmoothToGroups(inputPath, outputPath, nullptr);
 }
 
-float leanOBJ::SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts* counts) {
+float leanOBJ::SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts* counts,
+                              text::TextRules rules) {
     SmoothCounts uncounted;
     SmoothCounts& seen = counts ? *counts : uncounted;
     files::TextReader input;
-    if (!input.open(inputPath)) return CannotRead(input, seen);
-    files::FileReplacer output;
+    if (!input.open(inputPath, rules)) return CannotRead(input, seen);
+    files::FileReplacer output(rules);
     output.open(outputPath);
     seen.errors.inPlace = output.inPlace();
     output.line(kHeader);

@@ -25,12 +25,13 @@ bool LeanSwapVerts(const char* sourcePath, const char* targetPath) {
     return leanOBJ::SwapVertexLines(sourcePath, targetPath, nullptr);
 }
 
-bool leanOBJ::SwapVertexLines(const char* sourcePath, const char* targetPath, SwapCounts* counts) {
+bool leanOBJ::SwapVertexLines(const char* sourcePath, const char* targetPath, SwapCounts* counts,
+                              text::TextRules rules) {
     SwapCounts uncounted;
     SwapCounts& seen = counts ? *counts : uncounted;
     std::uint64_t& sourceVertices = seen.sourceVertices;
     files::TextReader source;
-    files::FileReplacer output;
+    files::FileReplacer output(rules);
     // What failed, for a caller that says why.
     auto failed = [&](const files::TextReader* reader, leanOBJ::FileErrors* errors) {
         if (reader) {
@@ -44,7 +45,7 @@ bool leanOBJ::SwapVertexLines(const char* sourcePath, const char* targetPath, Sw
         }
         return false;
     };
-    if (!source.open(sourcePath)) return failed(&source, nullptr);
+    if (!source.open(sourcePath, rules)) return failed(&source, nullptr);
     std::string_view line;
     while (source.next(line)) {
         if (!isVertex(line)) continue;
@@ -63,7 +64,7 @@ bool leanOBJ::SwapVertexLines(const char* sourcePath, const char* targetPath, Sw
     source.close();
 
     files::TextReader target;
-    if (!target.open(targetPath)) return failed(&target, nullptr);
+    if (!target.open(targetPath, rules)) return failed(&target, nullptr);
     std::uint64_t &targetVertices = seen.targetVertices, &kept = seen.linesKept;
     while (output.good() && target.next(line)) {
         if (isVertex(line)) {

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "files/FileReplacer.h"
+#include "platform/Platform.h"
+#include "text/TextRules.h"
 
 namespace leanOBJ {
 
@@ -36,8 +38,10 @@ struct SmoothCounts {
     bool stopped = false;
 };
 
-// LeanSmoothtoGroupOBJ, counting into `counts` when it is not null.
-float SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts* counts);
+// LeanSmoothtoGroupOBJ, counting into `counts` when it is not null, reading
+// and writing by `rules`.
+float SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts* counts,
+                     text::TextRules rules = platform::kTextRules);
 
 struct SwapCounts {
     std::uint64_t sourceVertices = 0;   // vertex lines of the source
@@ -50,6 +54,7 @@ struct SwapCounts {
 
 // LeanSwapVerts, counting into `counts` when it is not null; the counts of a
 // swap that fails tell how far it got.
-bool SwapVertexLines(const char* sourcePath, const char* targetPath, SwapCounts* counts);
+bool SwapVertexLines(const char* sourcePath, const char* targetPath, SwapCounts* counts,
+                     text::TextRules rules = platform::kTextRules);
 
 }  // namespace leanOBJ

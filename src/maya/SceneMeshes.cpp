@@ -1,8 +1,8 @@
 #include "maya/SceneMeshes.h"
 
-#include <cstdio>
 #include <string_view>
 
+#include "maya/SceneFeed.h"
 #include "maya/SceneScan.h"
 #include "pellando.h"
 #include "files/LineIndex.h"
@@ -20,10 +20,10 @@ std::string_view LastPart(std::string_view path) {
 
 }  // namespace
 
-float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes) {
+float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes, text::TextRules rules) {
     meshes.clear();
     files::TextReader scene;
-    if (!scene.open(scenePath)) return PELLANDO_FAILED;
+    if (!scene.open(scenePath, rules)) return PELLANDO_FAILED;
     const mesh::EdgeSet none;
     SceneScan scan(none, -1, true);
     std::vector<std::uint64_t> starts;
@@ -47,35 +47,18 @@ float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes) {
         starts.push_back(node.start);
     });
     files::LineIndex lines;
-    std::uint64_t at = 0;
-    std::string_view run;
-    if (platform::kWindowsTextRules) {
-        // Line ends change on the way: every line is looked at, and counted.
-        std::string_view line;
-        while (scene.next(line)) {
-            scan.addLine(line, at, at + 1);
-            ++at;
-        }
-    } else {
-        while (scene.nextLines(run)) {
-            scan.addLines(run, at);
-            lines.add(run, at);
-            at += run.size() + (run.back() != '\n');
-        }
-    }
-    if (scene.failed()) return PELLANDO_FAILED;
+    const files::RunsRead read = FeedScene(scene, scan, [&lines](std::string_view run, std::uint64_t at) {
+        lines.add(run, at);
+        return true;
+    });
+    if (read.failed) return PELLANDO_FAILED;
     scan.finish();
     const std::uint64_t addressed = scan.addressed().ordinal;
     const auto reread = [scenePath](std::uint64_t from, std::size_t size, char* into) {
-        std::FILE* file = std::fopen(scenePath, "rb");
-        if (!file) return false;
-        const bool read = platform::SeekTo(file, from) && std::fread(into, 1, size, file) == size;
-        std::fclose(file);
-        return read;
+        return platform::ReadAt(scenePath, from, size, into) == static_cast<std::int64_t>(size);
     };
     for (std::size_t i = 0; i < meshes.size(); ++i) {
-        // Under the Windows rules a node's place is its line's number less one.
-        meshes[i].line = platform::kWindowsTextRules ? starts[i] + 1 : lines.lineAt(starts[i], reread);
+        meshes[i].line = lines.lineAt(starts[i], reread);
         meshes[i].addressed = meshes[i].node == addressed;
     }
     return PELLANDO_OK;

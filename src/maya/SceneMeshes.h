@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
+#include "text/TextRules.h"
+
 namespace maya {
 
 struct SceneMesh {
@@ -24,7 +27,8 @@ struct SceneMesh {
 // PELLANDO_FAILED when the scene cannot be opened or read. The node
 // GetCreases writes into (that of the last edge list) need not be a mesh
 // node: then none is marked addressed.
-float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes);
+float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes,
+                      text::TextRules rules = platform::kTextRules);
 
 // What a person's name for a mesh names.
 struct MeshMatch {

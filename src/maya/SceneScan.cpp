@@ -8,11 +8,9 @@
 namespace maya {
 
 void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t end) {
-    ++lines_;
     if (open_) {
         if (IsContinuation(line)) {
             open_->to = end;
-            open_->lastLine = lines_;
             if (readStatements_) open_->pairs.readLine(line);
             if (EndsStatement(line)) open_ = nullptr;
             return;
@@ -27,7 +25,6 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
         BlockState state = numbers_.read(p, lineEnd);
         if (state != BlockState::EndedAtText || p != text) {
             lastBlockEnd_ = end;
-            lastBlockLine_ = lines_;
         }
         if (state == BlockState::Continues) return;  // numbers only
         inBlock_ = false;
@@ -65,7 +62,6 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
         inBlock_ = true;
         blockRead_ = true;
         lastBlockEnd_ = end;
-        lastBlockLine_ = lines_;
         std::size_t quote = line.find('"', block + kEdgeBlock.size());
         if (quote != std::string_view::npos) {
             const char* p = line.data() + quote + 1;
@@ -109,7 +105,6 @@ void SceneScan::startList() {
     numbers_.restart();
     blockRead_ = false;
     lastBlockEnd_ = 0;
-    lastBlockLine_ = 0;
     addressedSeen_ = true;
 }
 
@@ -119,7 +114,6 @@ void SceneScan::startStatement(StatementSpan& statement, std::string_view line, 
     statement.set = true;
     statement.from = start;
     statement.to = end;
-    statement.firstLine = statement.lastLine = lines_;
     statement.announced = AnnouncedCount(line);
     if (readStatements_) statement.pairs.readFirstLine(line);
     open_ = EndsStatement(line) ? nullptr : &statement;
@@ -159,13 +153,10 @@ StatementPlace SceneScan::place() const {
         place.kind = StatementPlace::Kind::Replaced;
         place.from = statement.from;
         place.to = statement.to;
-        place.firstLine = statement.firstLine;
-        place.lastLine = statement.lastLine;
         place.announced = statement.announced;
     } else if (blockRead_) {
         place.kind = StatementPlace::Kind::Inserted;
         place.from = place.to = lastBlockEnd_;
-        place.firstLine = place.lastLine = lastBlockLine_;
     }
     return place;
 }

@@ -52,12 +52,11 @@
 
 namespace maya {
 
-// Places are positions in the stream of lines a scan is given; line numbers
-// count from 1 and are known where every line went through addLine().
+// Places are positions in the stream of lines a scan is given (the scene
+// file's bytes, as the crease transfer feeds it).
 struct StatementSpan {
     bool set = false;
     std::uint64_t from = 0, to = 0;
-    std::uint64_t firstLine = 0, lastLine = 0;
     std::int64_t announced = -1;  // the count after "Index_Data Edge"; -1 without one
     CreasePairs pairs;            // when the scan reads statements
 };
@@ -83,7 +82,6 @@ struct StatementPlace {
     enum class Kind { None, Replaced, Inserted };
     Kind kind = Kind::None;
     std::uint64_t from = 0, to = 0;
-    std::uint64_t firstLine = 0, lastLine = 0;  // the old statement's, or the line the new one follows
     std::int64_t announced = -1;                // Replaced: what the old statement announced
 };
 
@@ -137,7 +135,6 @@ private:
     EdgeNumbers numbers_;
     std::int64_t target_;
     bool readStatements_;
-    std::uint64_t lines_ = 0;  // lines added; every line of the stream in addLine()'s use
     bool inAddressed_;         // the node being read is the addressed one
     bool addressedSeen_;       // the addressed node was reached
     SceneNode current_;        // the node being read
@@ -147,7 +144,6 @@ private:
     bool inBlock_ = false;
     bool blockRead_ = false;
     std::uint64_t lastBlockEnd_ = 0;
-    std::uint64_t lastBlockLine_ = 0;
     StatementSpan* open_ = nullptr;  // the statement whose continuation lines may follow
     std::function<void(const SceneNode&)> ended_;
 };

@@ -5,12 +5,11 @@
 #include "obj/FaceEdges.h"
 #include "pellando.h"
 #include "text/FindByte.h"
-#include "platform/Platform.h"
-#include "files/TextReader.h"
 
 namespace obj {
 
-GroupParser::GroupParser(char groupChar, bool first) : groupChar_(groupChar), first_(first), edges_(1) {
+GroupParser::GroupParser(char groupChar, bool first, text::TextRules rules)
+    : groupChar_(groupChar), rules_(rules), first_(first), edges_(1) {
     if (!first_) texts_.emplace_back();
 }
 
@@ -21,12 +20,12 @@ GroupParser::End GroupParser::parse(std::string_view lines) {
     const char* const end = p + lines.size();
     while (p != end) {
         const char* lf;
-        if (*p == '\n' || (platform::kWindowsTextRules && *p == '\r' && p + 1 != end && p[1] == '\n')) {
+        if (*p == '\n' || (rules_.crlfEndsLine() && *p == '\r' && p + 1 != end && p[1] == '\n')) {
             lf = *p == '\n' ? p : p + 1;  // an empty line
         } else if (*p == groupChar_) {
             lf = text::FindByte(p, end, '\n');
             std::string_view line(p, static_cast<std::size_t>(lf - p));
-            if (platform::kWindowsTextRules && lf != end && line.back() == '\r') line.remove_suffix(1);
+            if (rules_.crlfEndsLine() && lf != end && line.back() == '\r') line.remove_suffix(1);
             auto found = slots_.find(std::string(line));
             if (found != slots_.end()) {
                 current_ = found->second;

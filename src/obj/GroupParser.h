@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mesh/EdgeSet.h"
+#include "text/TextRules.h"
 
 namespace obj {
 
@@ -44,7 +45,9 @@ public:
     // The first part's faces before any group line belong to group 0, the
     // first group's number; a later part's go to slot 0, the group in force
     // where the part begins, known once the part before is read.
-    GroupParser(char groupChar, bool first);
+    // Lines are read by `rules`: under the Windows rules a group line's text
+    // ends before the CR of its CR LF.
+    GroupParser(char groupChar, bool first, text::TextRules rules);
 
     // Reads a run of whole lines, each with its LF but the mesh's last line,
     // which may have none.
@@ -69,6 +72,7 @@ public:
 
 private:
     char groupChar_;
+    text::TextRules rules_;
     bool first_;
     std::unordered_map<std::string, int> slots_;  // group line text -> slot
     std::vector<std::string> texts_;              // a later part's texts by slot (slot 0: none)

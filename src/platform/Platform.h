@@ -17,13 +17,13 @@
 #include <string>
 #include <string_view>
 
+#include "text/TextRules.h"
+
 namespace platform {
 
 #ifdef _WIN32
-// Whether the C runtime reads text by the Windows rules (see TextReader.h).
+// Whether the C runtime reads text by the Windows rules (see text/TextRules.h).
 inline constexpr bool kWindowsTextRules = true;
-// The line end the C runtime's text mode writes.
-inline constexpr std::string_view kNewline = "\r\n";
 // The separator a folder path is given when it lacks one.
 inline constexpr char kPathSeparator = '\\';
 // The characters after which a path's file name begins ("C:name" too).
@@ -35,13 +35,16 @@ inline constexpr std::string_view kTemporaryPrefix = "~pel";
 inline constexpr bool kBytewiseMemchr = true;
 #else
 inline constexpr bool kWindowsTextRules = false;
-inline constexpr std::string_view kNewline = "\n";
 inline constexpr char kPathSeparator = '/';
 inline constexpr const char* kFolderEnds = "/";
 // A dot first: listings and file managers pass the file over.
 inline constexpr std::string_view kTemporaryPrefix = ".pellando-";
 inline constexpr bool kBytewiseMemchr = false;
 #endif
+
+// The text rules of this platform's C runtime, which the shipped libraries
+// read and write every file by.
+inline constexpr text::TextRules kTextRules = kWindowsTextRules ? text::kWindowsRules : text::kPosixRules;
 
 // The folder part of a path, with its separator; "" for a bare file name.
 inline std::string FolderOf(const std::string& path) {
@@ -57,6 +60,12 @@ inline std::string FolderOf(const std::string& path) {
 bool RegularFileSize(const char* path, std::uint64_t& size);
 bool RegularFileSize(std::FILE* file, std::uint64_t& size);
 bool RegularFileSize(int fd, std::uint64_t& size);
+
+// Reads up to `size` bytes of the file at `path` from byte `from` into
+// `into`: answers how many were read (fewer only at the file's end), or -1
+// with errno when it cannot be opened or read. For the few bytes a report or
+// a check reads again; whole files go through files::TextReader.
+std::int64_t ReadAt(const std::string& path, std::uint64_t from, std::size_t size, char* into);
 
 // Moves a stdio file to `offset`, beyond 2 GiB too (32-bit builds included).
 bool SeekTo(std::FILE* file, std::uint64_t offset);
@@ -126,6 +135,9 @@ std::uint64_t ProcessId();
 // is left behind whatever happens. On Windows others may delete it while it
 // is open, so that an interrupt can remove it.
 int CreateExclusive(const std::string& path, bool deleteOnClose);
+
+// Opens an existing file for reading; -1 with errno.
+int OpenForReading(const std::string& path);
 
 // Opens an existing file for writing over its bytes, without truncation.
 int OpenForOverwrite(const std::string& path);

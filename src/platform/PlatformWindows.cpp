@@ -184,6 +184,25 @@ int CreateExclusive(const std::string& path, bool deleteOnClose) {
 
 int OpenForOverwrite(const std::string& path) { return _open(path.c_str(), _O_WRONLY | _O_BINARY); }
 
+int OpenForReading(const std::string& path) { return _open(path.c_str(), _O_RDONLY | _O_BINARY); }
+
+std::int64_t ReadAt(const std::string& path, std::uint64_t from, std::size_t size, char* into) {
+    const int fd = OpenForReading(path);
+    if (fd < 0) return -1;
+    std::size_t done = 0;
+    bool failed = !SeekTo(fd, from);
+    while (!failed && done < size) {
+        const int n = _read(fd, into + done, static_cast<unsigned>(std::min(size - done, kLargestPart)));
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const int error = errno;
+    _close(fd);
+    errno = error;
+    return failed ? -1 : static_cast<std::int64_t>(done);
+}
+
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         unsigned part = static_cast<unsigned>(std::min(size, kLargestPart));

@@ -22,6 +22,8 @@ std::uint64_t LoneLineFeeds(const char* p, const char* end) {
 
 }  // namespace
 
+std::uint64_t LoneLineFeeds(std::string_view run) { return LoneLineFeeds(run.data(), run.data() + run.size()); }
+
 std::size_t ToWindowsLineEnds(std::string_view run, char* out) {
     const char* p = run.data();
     const char* const end = p + run.size();

@@ -1,6 +1,5 @@
 #include "tools/FileKinds.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -51,12 +50,10 @@ FileKind KindOf(const std::string& path) {
     std::uint64_t size = 0;
     if (!platform::RegularFileSize(path.c_str(), size)) return FileKind::Other;
     if (size == 0) return FileKind::Empty;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return FileKind::Other;
     std::string head(kLookAt, '\0');
-    head.resize(std::fread(&head[0], 1, head.size(), file));
-    std::fclose(file);
-    if (head.empty()) return FileKind::Other;  // it cannot be read: the reading says why
+    const std::int64_t read = platform::ReadAt(path, 0, head.size(), &head[0]);
+    if (read <= 0) return FileKind::Other;  // it cannot be read: the reading says why
+    head.resize(static_cast<std::size_t>(read));
     if (head.find('\0') != std::string::npos) return FileKind::Binary;
     if (head.compare(0, 12, "//Maya ASCII") == 0) return FileKind::MayaAscii;
     if (LooksLikeObj(head)) return FileKind::Obj;

@@ -11,6 +11,8 @@
 
 #include "mesh/EdgeSet.h"
 #include "files/FileReplacer.h"
+#include "platform/Platform.h"
+#include "text/TextRules.h"
 
 namespace transfer {
 
@@ -19,6 +21,7 @@ struct CreaseReport;
 struct CreaseRequest {
     std::string meshPath, scenePath;
     char groupChar = 'g';     // 'g': faces grouped by group lines; 's': by smoothing group lines
+    text::TextRules rules = platform::kTextRules;  // how both files' bytes make lines
     bool dryRun = false;      // read the scene only: no file is written or created
     bool listEdges = false;   // fill the report's writtenEdges and droppedEdges
     // The node to write into, by its number (SceneMesh::node); -1 for the

@@ -5,120 +5,82 @@
 #include <mutex>
 #include <string>
 
-#include "transfer/MeshFile.h"
+#include "files/TextReader.h"
 #include "obj/GroupParser.h"
-#include "transfer/SceneRewrite.h"
-#include "transfer/ScheduleSizes.h"
-#include "transfer/SideWork.h"
-#include "leanOBJ/leanOBJ.h"
 #include "pellando.h"
 #include "platform/Platform.h"
-
-float GetCreasesOBJ(const char* objPath, const char* scenePath, char groupChar) {
-    transfer::CreaseRequest request;
-    request.meshPath = objPath;
-    request.scenePath = scenePath;
-    request.groupChar = groupChar;
-    return transfer::TransferCreases(request, nullptr);
-}
+#include "transfer/MeshSplit.h"
+#include "transfer/ScheduleSizes.h"
+#include "transfer/SceneRewrite.h"
+#include "transfer/SideWork.h"
 
 namespace transfer {
 
 namespace {
 
+// How reading a stretch of the mesh ended.
+enum class MeshEnd {
+    Read,           // to the end of the stretch
+    Failed,         // the file could not be opened or read
+    TooManyGroups,  // a group line beyond obj::kMaxGroups
+    Relative,       // a later part met a relative reference (see obj::GroupParser)
+    Stopped,        // asked to stop, or never read
+};
+
+struct MeshStretch {
+    MeshEnd end = MeshEnd::Stopped;
+    std::uint64_t stoppedAt = 0;  // Relative: the offset of the face line not read
+};
+
 // A mesh read in up to two parts at once: the head from the start on the
 // caller's thread, the tail beside it. Where it is not split, the head is
-// all of it.
+// all of it. The head reads the runs of lines it claims; the tail begins
+// where the split is put: fixed before either starts, or, with a moving
+// split, where the head and the tail have about the same work left once the
+// second thread is free to start it (after copying the scene ahead).
 class TwoPartMesh {
 public:
-    // `size` 0: not split. `splitAt` 0: the tail begins where the head,
-    // from where it has got to, and the tail have about the same work left.
-    TwoPartMesh(const char* objPath, char groupChar, std::uint64_t size, std::uint64_t splitAt)
-        : path_(objPath), size_(size), headParser_(groupChar, true), tailParser_(groupChar, false) {
-        if (size_ && splitAt) splitAt_ = LineAfter(objPath, splitAt, size_);
-        tail_.end = MeshEnd::Stopped;  // until it is read
+    // `size` 0: not split.
+    TwoPartMesh(const char* objPath, char groupChar, text::TextRules rules, std::uint64_t size,
+                const CreaseSchedule& schedule)
+        : path_(objPath),
+          rules_(rules),
+          size_(size),
+          moving_(schedule.movingSplit && schedule.splitAt == 0),
+          headParser_(groupChar, true, rules),
+          tailParser_(groupChar, false, rules) {
+        if (!size_ || moving_) return;
+        const std::uint64_t at = schedule.splitAt ? schedule.splitAt : MiddleOfWork(objPath, 0, size_);
+        splitAt_ = LineAfter(objPath, at, size_, rules_);
+        if (splitAt_ >= size_) splitAt_ = 0;
     }
 
     // The tail, beside the head.
     void readTail(const std::function<bool()>& more) {
-        if (!size_) return;
-        if (!splitAt_) {
-            std::uint64_t from;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                from = headClaimed_;
-            }
-            const std::uint64_t at = LineAfter(path_.c_str(), MiddleOfWork(path_.c_str(), from, size_), size_);
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (at >= size_ || at <= headClaimed_) return;  // the head is there first
-            splitAt_ = at;
-        }
-        tail_ = ReadMesh(path_.c_str(), splitAt_, tailParser_, nullptr, more);
+        if (!size_ || (!moving_ && !splitAt_) || (moving_ && !placeMovingSplit())) return;
+        tail_ = read(tailParser_, splitAt_, more, false);
     }
 
     // The head (all of the file when it is not split).
-    void readHead() {
-        if (!size_) {
-            head_ = ReadMesh(path_.c_str(), 0, headParser_);
-            return;
-        }
-        head_ = ReadMesh(path_.c_str(), 0, headParser_, [this](std::uint64_t from, std::uint64_t to) {
-            // Each run of lines is claimed before it is read: the tail may
-            // not begin inside a run the head has taken.
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (splitAt_ && to > splitAt_) return std::max(from, splitAt_);
-            headClaimed_ = to;
-            return to;
-        });
-    }
+    void readHead() { head_ = read(headParser_, 0, nullptr, size_ != 0); }
 
     bool headFailed() const { return head_.end != MeshEnd::Read; }
 
     // Once both are read: the tail folded into the head, what the tail left
     // (from a relative reference on) read here, and the groups' edges merged.
-    obj::GroupBoundaries finish() {
-        if (head_.end != MeshEnd::Read) return Failure(head_.end, &headParser_);
-        if (splitAt_) {
-            std::uint64_t resumeAt = 0;
-            switch (tail_.end) {
-            case MeshEnd::Read: break;
-            case MeshEnd::Relative: resumeAt = tail_.stoppedAt; break;
-            case MeshEnd::Stopped: resumeAt = splitAt_; break;  // never read
-            default:
-                // A failure in the tail counts unless the groups before it
-                // already go beyond the limit.
-                if (headParser_.absorb(tailParser_) == obj::GroupParser::End::TooManyGroups)
-                    return Failure(MeshEnd::TooManyGroups, nullptr);
-                return Failure(tail_.end, &headParser_);
-            }
-            if (tail_.end != MeshEnd::Stopped && headParser_.absorb(tailParser_) != obj::GroupParser::End::Read)
-                return Failure(MeshEnd::TooManyGroups, nullptr);
-            if (resumeAt) {
-                const MeshStretch rest = ReadMesh(path_.c_str(), resumeAt, headParser_);
-                if (rest.end != MeshEnd::Read) return Failure(rest.end, &headParser_);
-            }
-        }
-        return headParser_.merge();
-    }
+    obj::GroupBoundaries finish();
 
 private:
-    // A failure, with what was read before it: the groups (at the limit,
-    // all it allows) and, after a failed read, the vertex lines.
-    static obj::GroupBoundaries Failure(MeshEnd end, const obj::GroupParser* read) {
-        obj::GroupBoundaries result;
-        result.status = end == MeshEnd::TooManyGroups ? PELLANDO_TOO_MANY_GROUPS : PELLANDO_FAILED;
-        if (end == MeshEnd::TooManyGroups) {
-            result.groupCount = obj::kMaxGroups;
-        } else if (read) {
-            result.groupCount = read->groups();
-            result.vertexLines = read->vertexLines();
-        }
-        return result;
-    }
+    bool placeMovingSplit();
+    MeshStretch read(obj::GroupParser& parser, std::uint64_t from, const std::function<bool()>& more, bool claim);
+    std::uint64_t claim(std::uint64_t from, std::uint64_t to);
+    static obj::GroupBoundaries Failure(MeshEnd end, const obj::GroupParser* read);
 
     std::string path_;
+    text::TextRules rules_;
     std::uint64_t size_;
-    std::mutex mutex_;               // guards the two below while both parts are read
+    bool moving_;
+    std::mutex mutex_;               // with a moving split, guards the two below while both parts are read
     std::uint64_t headClaimed_ = 0;  // where the head's runs read or being read end
     std::uint64_t splitAt_ = 0;      // where the tail begins; 0 without one
     obj::GroupParser headParser_;
@@ -126,17 +88,101 @@ private:
     MeshStretch head_, tail_;
 };
 
-}  // namespace
-
-CreaseSchedule DefaultSchedule() {
-    CreaseSchedule schedule;
-    // Below these sizes a second thread costs more than it saves.
-    schedule.copyAheadFrom = kSceneCopyAheadFrom;
-    schedule.splitFrom = kMeshSplitFrom;
-    return schedule;
+// The moving split: where the head, from where it has got to, and the tail
+// have about the same work left. False when the head is there first.
+bool TwoPartMesh::placeMovingSplit() {
+    std::uint64_t from;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        from = headClaimed_;
+    }
+    const std::uint64_t at = LineAfter(path_.c_str(), MiddleOfWork(path_.c_str(), from, size_), size_, rules_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (at >= size_ || at <= headClaimed_) return false;
+    splitAt_ = at;
+    return true;
 }
 
-namespace {
+// How far the head may read a run of lines [from, to): `to`, or the split
+// where the tail takes over. Each run is claimed before it is read: the
+// tail may not begin inside a run the head has taken.
+std::uint64_t TwoPartMesh::claim(std::uint64_t from, std::uint64_t to) {
+    if (!moving_) return splitAt_ && to > splitAt_ ? std::max(from, splitAt_) : to;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (splitAt_ && to > splitAt_) return std::max(from, splitAt_);
+    headClaimed_ = to;
+    return to;
+}
+
+// The mesh from byte `from` on, a run of whole lines at a time, into
+// `parser`; the head claims each run first, the tail stops when `more`
+// answers false.
+MeshStretch TwoPartMesh::read(obj::GroupParser& parser, std::uint64_t from, const std::function<bool()>& more,
+                              bool claimRuns) {
+    MeshStretch stretch;
+    files::TextReader reader;
+    if (!reader.open(path_.c_str(), from, UINT64_MAX, rules_)) {
+        stretch.end = MeshEnd::Failed;
+        return stretch;
+    }
+    std::uint64_t at = from;
+    std::string_view lines;
+    while (reader.nextLines(lines)) {
+        if (more && !more()) return stretch;
+        const std::uint64_t allowed = claimRuns ? claim(at, at + lines.size()) : at + lines.size();
+        switch (parser.parse(lines.substr(0, static_cast<std::size_t>(allowed - at)))) {
+        case obj::GroupParser::End::Read: break;
+        case obj::GroupParser::End::TooManyGroups: stretch.end = MeshEnd::TooManyGroups; return stretch;
+        case obj::GroupParser::End::Relative:
+            stretch.end = MeshEnd::Relative;
+            stretch.stoppedAt = at + parser.stoppedWithin();
+            return stretch;
+        }
+        if (allowed != at + lines.size()) break;  // the rest is the tail's
+        at += lines.size();
+    }
+    stretch.end = reader.failed() ? MeshEnd::Failed : MeshEnd::Read;
+    return stretch;
+}
+
+obj::GroupBoundaries TwoPartMesh::finish() {
+    if (head_.end != MeshEnd::Read) return Failure(head_.end, &headParser_);
+    if (splitAt_) {
+        std::uint64_t resumeAt = 0;
+        switch (tail_.end) {
+        case MeshEnd::Read: break;
+        case MeshEnd::Relative: resumeAt = tail_.stoppedAt; break;
+        case MeshEnd::Stopped: resumeAt = splitAt_; break;  // never read
+        default:
+            // A failure in the tail counts unless the groups before it
+            // already go beyond the limit.
+            if (headParser_.absorb(tailParser_) == obj::GroupParser::End::TooManyGroups)
+                return Failure(MeshEnd::TooManyGroups, nullptr);
+            return Failure(tail_.end, &headParser_);
+        }
+        if (tail_.end != MeshEnd::Stopped && headParser_.absorb(tailParser_) != obj::GroupParser::End::Read)
+            return Failure(MeshEnd::TooManyGroups, nullptr);
+        if (resumeAt) {
+            const MeshStretch rest = read(headParser_, resumeAt, nullptr, false);
+            if (rest.end != MeshEnd::Read) return Failure(rest.end, &headParser_);
+        }
+    }
+    return headParser_.merge();
+}
+
+// A failure, with what was read before it: the groups (at the limit, all
+// it allows) and, after a failed read, the vertex lines.
+obj::GroupBoundaries TwoPartMesh::Failure(MeshEnd end, const obj::GroupParser* read) {
+    obj::GroupBoundaries result;
+    result.status = end == MeshEnd::TooManyGroups ? PELLANDO_TOO_MANY_GROUPS : PELLANDO_FAILED;
+    if (end == MeshEnd::TooManyGroups) {
+        result.groupCount = obj::kMaxGroups;
+    } else if (read) {
+        result.groupCount = read->groups();
+        result.vertexLines = read->vertexLines();
+    }
+    return result;
+}
 
 // Whether the mesh is read in two parts: its size when it is, else 0. (Under
 // the Windows rules a 0x1A byte ends the file wherever it stands: the part
@@ -150,14 +196,12 @@ std::uint64_t SplitSize(const char* objPath, const CreaseSchedule& schedule) {
 
 }  // namespace
 
-obj::GroupBoundaries ReadGroupBoundaries(const char* objPath, char groupChar, const CreaseSchedule& schedule) {
-    const std::uint64_t size = SplitSize(objPath, schedule);
-    TwoPartMesh mesh(objPath, groupChar, size, schedule.splitAt);
-    SideWork side([&mesh](const SideWork& work) { mesh.readTail([&work] { return !work.stopping(); }); },
-                  schedule.secondThread && size != 0);
-    mesh.readHead();
-    if (!mesh.headFailed()) side.wait();
-    return mesh.finish();
+CreaseSchedule DefaultSchedule() {
+    CreaseSchedule schedule;
+    // Below these sizes a second thread costs more than it saves.
+    schedule.copyAheadFrom = kSceneCopyAheadFrom;
+    schedule.splitFrom = kMeshSplitFrom;
+    return schedule;
 }
 
 float TransferCreases(const CreaseRequest& request, CreaseReport* report, const CreaseSchedule& schedule) {
@@ -169,15 +213,14 @@ float TransferCreases(const CreaseRequest& request, CreaseReport* report, const 
     const bool copyAhead = !request.dryRun && platform::RegularFileSize(scenePath, sceneSize) &&
                            sceneSize >= schedule.copyAheadFrom;
     const std::uint64_t meshSize = SplitSize(objPath, schedule);
-    const bool split = meshSize != 0;
 
-    SceneRewrite scene(scenePath, report != nullptr);
-    TwoPartMesh mesh(objPath, request.groupChar, meshSize, schedule.splitAt);
+    SceneRewrite scene(scenePath, request.rules, report != nullptr);
+    TwoPartMesh mesh(objPath, request.groupChar, request.rules, meshSize, schedule);
     // The second thread copies a large scene into its replacement, then reads
     // the tail of a large mesh, while this one reads its head. It ends before
     // the call does (below, or when `side` goes on a failure).
     std::unique_ptr<SideWork> side;
-    if (copyAhead || split) {
+    if (copyAhead || meshSize != 0) {
         side.reset(new SideWork(
             [&scene, &mesh, copyAhead](const SideWork& work) {
                 const auto more = [&work] { return !work.stopping(); };

@@ -1,21 +1,23 @@
 #include "transfer/SceneRewrite.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <string_view>
 
+#include "files/TextReader.h"
 #include "maya/CreaseStatement.h"
+#include "maya/SceneFeed.h"
 #include "maya/SceneScan.h"
 #include "pellando.h"
 #include "platform/Platform.h"
-#include "files/TextReader.h"
 
 namespace transfer {
 
 namespace {
 
 constexpr std::string_view kMayaHeader = "//Maya ASCII";
+
+// A long copy has the system start writing what it copied every so often.
+constexpr std::uint64_t kWritebackStep = 16 << 20;
 
 // The pairs of the statement being replaced that a keeping transfer writes
 // again: ascending by edge number, the last pair of each number.
@@ -30,12 +32,24 @@ maya::KeptCreases KeptPairs(const maya::SceneScan& scan) {
     return unique;
 }
 
-// What the scan found, for a report. Line numbers come from the scan where
-// it saw every line, else from the line ends counted as the scene went by.
-void FillReport(const maya::SceneScan& scan, const maya::StatementPlace& place, bool everyLine, const files::LineIndex& lines,
-                const files::LineIndex::Reread& reread, const mesh::EdgeSet& creases, const maya::KeptCreases& kept,
-                bool listEdges, CreaseReport& report) {
+maya::KeptCreases KeptPairs(const maya::SceneScan& scan, const CreaseRequest* request) {
+    const bool keep = request && request->keep && scan.place().kind == maya::StatementPlace::Kind::Replaced;
+    return keep ? KeptPairs(scan) : maya::KeptCreases();
+}
+
+CreaseReport::Placement PlacementOf(const maya::StatementPlace& place) {
+    switch (place.kind) {
+    case maya::StatementPlace::Kind::Replaced: return CreaseReport::Placement::Replaced;
+    case maya::StatementPlace::Kind::Inserted: return CreaseReport::Placement::Inserted;
+    case maya::StatementPlace::Kind::None: break;
+    }
+    return CreaseReport::Placement::None;
+}
+
+// The addressed mesh node and its statement, as the scan found them.
+void FillNode(const maya::SceneScan& scan, const maya::KeptCreases& kept, CreaseReport& report) {
     const maya::SceneNode& node = scan.addressed();
+    const maya::StatementPlace place = scan.place();
     report.sceneRead = true;
     report.meshNode = node.mesh ? node.name : std::string();
     report.meshParent = node.mesh ? node.parent : std::string();
@@ -44,22 +58,7 @@ void FillReport(const maya::SceneScan& scan, const maya::StatementPlace& place, 
     report.sceneVertices = node.vertices;
     report.sceneEdges = scan.edgeCount();
     report.written = scan.creaseNumbers().size();
-    report.placement = place.kind == maya::StatementPlace::Kind::Replaced   ? CreaseReport::Placement::Replaced
-                       : place.kind == maya::StatementPlace::Kind::Inserted ? CreaseReport::Placement::Inserted
-                                                                      : CreaseReport::Placement::None;
-    if (everyLine) {
-        report.firstLine = place.firstLine;
-        report.lastLine = place.lastLine;
-    } else if (place.kind != maya::StatementPlace::Kind::None) {
-        // `to` is just past the LF of the place's last line.
-        report.firstLine = place.kind == maya::StatementPlace::Kind::Replaced ? lines.lineAt(place.from, reread)
-                                                                        : lines.lineAt(place.to - 1, reread);
-        report.lastLine = lines.lineAt(place.to - 1, reread);
-    }
-    // The scene's header tells a scene without an edge list from a file
-    // that is no scene at all.
-    char header[kMayaHeader.size()];
-    report.mayaHeader = reread(0, sizeof header, header) && std::string_view(header, sizeof header) == kMayaHeader;
+    report.placement = PlacementOf(place);
     report.oldEdges = place.announced;
     if (place.kind == maya::StatementPlace::Kind::Replaced) {
         const maya::CreasePairs& old = node.statement().pairs;
@@ -68,18 +67,13 @@ void FillReport(const maya::SceneScan& scan, const maya::StatementPlace& place, 
         report.oldValues = old.values();
     }
     report.statementPairs = 0;
-    report.kept = 0;
-    maya::ForEachCrease(scan.creaseNumbers(), std::string_view(), kept, [&report](std::int64_t, std::string_view) {
-        ++report.statementPairs;
-    });
+    maya::ForEachCrease(scan.creaseNumbers(), std::string_view(), kept,
+                        [&report](std::int64_t, std::string_view) { ++report.statementPairs; });
     report.kept = report.statementPairs - report.written;
-    if (listEdges)
-        creases.forEach([&](mesh::Edge e) { (scan.listed(e) ? report.writtenEdges : report.droppedEdges).push_back(e); });
 }
 
-// The failures' reasons, for a report.
-float SceneUnreadable(const files::TextReader& scene, CreaseReport* report) {
-    if (report) report->sceneError = scene.error();
+float SceneUnreadable(int error, CreaseReport* report) {
+    if (report) report->sceneError = error;
     return PELLANDO_FAILED;
 }
 
@@ -91,82 +85,51 @@ float SceneUnwritable(const files::FileReplacer& out, CreaseReport* report) {
     return PELLANDO_CANNOT_WRITE;
 }
 
-
 }  // namespace
 
-SceneRewrite::SceneRewrite(const char* scenePath, bool countLines) : path_(scenePath), countLines_(countLines) {}
+SceneRewrite::SceneRewrite(const char* scenePath, text::TextRules rules, bool countLines)
+    : path_(scenePath), rules_(rules), countLines_(countLines), out_(rules) {}
+
+bool SceneRewrite::reread(std::uint64_t from, std::size_t size, char* into) const {
+    return platform::ReadAt(path_, from, size, into) == static_cast<std::int64_t>(size);
+}
+
+// A run of the scene into its replacement, with the line ends the rules
+// write; under the Windows rules, where it went is kept for the splice.
+bool SceneRewrite::copy(std::string_view run, std::uint64_t at) {
+    if (!rules_.windows) {
+        out_.write(run);
+        return out_.good();
+    }
+    if (room_ < 2 * run.size()) {
+        room_ = 2 * run.size();
+        converted_.reset(new char[room_]);
+    }
+    shift_.add(at, out_.offset(), run.size());
+    out_.write(converted_.get(), text::ToWindowsLineEnds(run, converted_.get()));
+    return out_.good();
+}
 
 void SceneRewrite::copyAhead(const std::function<bool()>& more) {
     if (copied_) return;
     copied_ = true;
     if (!out_.open(path_.c_str())) return;
     outOpened_ = true;
-    const std::function<bool()> goOn = more ? more : [] { return true; };
-    if (platform::kWindowsTextRules) return copyAsWindowsText(goOn);
-    std::function<void(std::string_view, std::uint64_t)> seen;
-    if (countLines_) seen = [this](std::string_view chunk, std::uint64_t at) { lines_.add(chunk, at); };
-    copyRead_ = out_.appendFile(path_.c_str(), goOn, seen);
-}
-
-// Runs of whole lines as the Windows rules read them (to a 0x1A byte), each
-// LF written as CR LF; where each run went is kept, so that the places the
-// scan finds in the scene's bytes can be found in the replacement's.
-void SceneRewrite::copyAsWindowsText(const std::function<bool()>& more) {
-    files::TextReader scene;
-    if (!scene.open(path_.c_str())) return;
-    std::unique_ptr<char[]> windowsText;
-    std::size_t room = 0;
-    std::uint64_t in = 0;
-    std::string_view lines;
-    bool whole = true;
-    while (out_.good()) {
-        if (!more()) {
-            whole = false;
-            break;
+    std::uint64_t writtenBack = 0;
+    const files::RunsRead read = files::ReadRuns(path_.c_str(), rules_, [&](std::string_view run, std::uint64_t at) {
+        if (more && !more()) return false;
+        if (countLines_) lines_.add(run, at);
+        if (!copy(run, at)) return false;
+        if (out_.offset() - writtenBack >= kWritebackStep) {
+            out_.startWriteback();
+            writtenBack = out_.offset();
         }
-        if (!scene.nextLines(lines)) break;
-        if (room < 2 * lines.size()) {
-            room = 2 * lines.size();
-            windowsText.reset(new char[room]);
-        }
-        if (countLines_) lines_.add(lines, in);
-        shift_.add(in, out_.offset(), lines.size());
-        out_.write(windowsText.get(), text::ToWindowsLineEnds(lines, windowsText.get()));
-        in += lines.size();
-    }
-    copyRead_ = whole && !scene.failed();
-}
-
-std::uint64_t SceneRewrite::outputAt(std::uint64_t p) const {
-    if (!platform::kWindowsTextRules) return p;
-    return shift_.outputAt(p, [this](std::uint64_t from, std::size_t size, char* into) {
-        return reread(from, size, into);
+        return true;
     });
-}
-
-bool SceneRewrite::reread(std::uint64_t from, std::size_t size, char* into) const {
-    std::FILE* file = std::fopen(path_.c_str(), "rb");
-    if (!file) return false;
-    const bool read = platform::SeekTo(file, from) && std::fread(into, 1, size, file) == size;
-    std::fclose(file);
-    return read;
-}
-
-// The scene in whole runs of lines, its places those of its bytes (a last
-// line without LF counted as if it had one); with `countLines`, its line
-// ends counted too. Answers whether the last line had its LF.
-bool SceneRewrite::scanInRuns(files::TextReader& scene, maya::SceneScan& scan, bool countLines, std::uint64_t* size) {
-    std::uint64_t at = 0;
-    bool lastLineEnded = true;
-    std::string_view lines;
-    while (scene.nextLines(lines)) {
-        scan.addLines(lines, at);
-        if (countLines) lines_.add(lines, at);
-        at += lines.size() + (lines.back() != '\n');
-        lastLineEnded = lines.back() == '\n';
-    }
-    if (size) *size = at;
-    return lastLineEnded;
+    out_.startWriteback();
+    // A copy cut short by a failed write is no read failure: out_ tells.
+    copyWhole_ = !read.failed && (read.whole || !out_.good());
+    lastLineEnded_ = read.lastLineEnded;
 }
 
 float SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
@@ -174,40 +137,57 @@ float SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, int groupCount, con
     const std::int64_t node = request ? request->meshNode : -1;
     // The old statement's pairs are read only for those who want them.
     maya::SceneScan scan(creaseEdges, node, report || (request && request->keep));
-    if (request && request->dryRun) return scanOnly(scan, creaseEdges, groupCount, *request, report);
-    return rewrite(scan, creaseEdges, groupCount, request, report);
+    if (request && request->dryRun) return dryRun(scan, creaseEdges, groupCount, *request, report);
+    const float streamed = stream(scan, report);
+    if (streamed != PELLANDO_OK) return streamed;
+    return splice(scan, creaseEdges, groupCount, request, report);
 }
 
-// A dry run: the scan alone, places counted as if the lines were written.
-float SceneRewrite::scanOnly(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest& request,
-                             CreaseReport* report) {
+// The scene fed to the scan; where it was not copied ahead, copied as it
+// goes. Every line is written back as it was, but for its line end.
+float SceneRewrite::stream(maya::SceneScan& scan, CreaseReport* report) {
     files::TextReader scene;
-    if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
-    std::uint64_t size = 0;  // of the scene as it would be written
-    if (platform::kWindowsTextRules) {
-        std::string_view line;
-        while (scene.next(line)) {
-            const std::uint64_t start = size;
-            size += line.size() + platform::kNewline.size();
-            scan.addLine(line, start, size);
-        }
+    if (!scene.open(path_.c_str(), rules_)) return SceneUnreadable(scene.error(), report);
+    if (copied_) {
+        if (!outOpened_) return SceneUnwritable(out_, report);
+        const files::RunsRead read = maya::FeedScene(scene, scan);  // the copy counted the lines
+        if (read.failed || !copyWhole_) return SceneUnreadable(read.error, report);
+        if (!lastLineEnded_) out_.newline();  // as every line written has one
     } else {
-        scanInRuns(scene, scan, countLines_, &size);
+        out_.open(path_.c_str());
+        const files::RunsRead read = maya::FeedScene(scene, scan, [this](std::string_view run, std::uint64_t at) {
+            if (countLines_) lines_.add(run, at);
+            return copy(run, at);
+        });
+        if (read.failed) return SceneUnreadable(read.error, report);
+        if (!read.lastLineEnded && out_.good()) out_.newline();
     }
-    if (scene.failed()) return SceneUnreadable(scene, report);
+    if (!out_.good()) return SceneUnwritable(out_, report);
+    scan.finish();
+    return PELLANDO_OK;
+}
+
+// A dry run: the scan alone, and a probe of what writing would meet.
+float SceneRewrite::dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount,
+                           const CreaseRequest& request, CreaseReport* report) {
+    files::TextReader scene;
+    if (!scene.open(path_.c_str(), rules_)) return SceneUnreadable(scene.error(), report);
+    std::uint64_t grows = 0;  // the CRs the copy would give lone LFs
+    const files::RunsRead read = maya::FeedScene(scene, scan, [&](std::string_view run, std::uint64_t at) {
+        if (countLines_) lines_.add(run, at);
+        if (rules_.windows) grows += text::LoneLineFeeds(run);
+        return true;
+    });
+    if (read.failed) return SceneUnreadable(read.error, report);
     scan.finish();
     const maya::StatementPlace place = scan.place();
-    const maya::KeptCreases kept =
-        request.keep && place.kind == maya::StatementPlace::Kind::Replaced ? KeptPairs(scan) : maya::KeptCreases();
-    if (report) {
-        FillReport(scan, place, platform::kWindowsTextRules, lines_,
-                   [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
-                   creaseEdges, kept, request.listEdges, *report);
-    }
+    const maya::KeptCreases kept = KeptPairs(scan, &request);
+    if (report) fillReport(scan, creaseEdges, kept, request.listEdges, *report);
     if (place.kind == maya::StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
-    // What writing would meet, found without writing: the scene or its folder
-    // that may not be written, a disk without room for the new scene.
-    size += maya::CreaseStatementSize(scan.creaseNumbers(), request.value, kept, platform::kNewline) - (place.to - place.from);
+    const std::uint64_t statement =
+        maya::CreaseStatementSize(scan.creaseNumbers(), request.value, kept, rules_.newline());
+    const std::uint64_t size = read.bytes + grows + (read.lastLineEnded ? 0 : rules_.newline().size()) + statement -
+                               (place.to - place.from);
     const files::ReplacementProbe probe = files::FileReplacer::Probe(path_.c_str(), size);
     if (report) {
         report->inPlace = probe.inPlace;
@@ -221,59 +201,13 @@ float SceneRewrite::scanOnly(maya::SceneScan& scan, const mesh::EdgeSet& creaseE
     return static_cast<float>(groupCount);
 }
 
-float SceneRewrite::rewrite(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
-                            CreaseReport* report) {
-    files::TextReader scene;
-    if (!scene.open(path_.c_str())) return SceneUnreadable(scene, report);
-    bool everyLine = false;
-    if (copied_) {
-        // The copy has the scene's bytes where they are in the file (a last
-        // line without LF gets one below), so a line's place in the
-        // replacement is its place in the scene; under the Windows rules it
-        // lies further on by the CRs the copy gave lone LFs (outputAt).
-        if (!outOpened_) return SceneUnwritable(out_, report);
-        const bool lastLineEnded = scanInRuns(scene, scan, false);  // the copy counted the lines
-        scene.close();
-        if (scene.failed() || !copyRead_) return SceneUnreadable(scene, report);
-        if (!lastLineEnded) out_.newline();  // as every line written has one
-    } else {
-        out_.open(path_.c_str());
-        if (platform::kWindowsTextRules) {
-            // Every line is written back with the platform's line end,
-            // whatever it had.
-            everyLine = true;
-            std::string_view line;
-            while (out_.good() && scene.next(line)) {
-                const std::uint64_t start = out_.offset();
-                out_.line(line);
-                scan.addLine(line, start, out_.offset());
-            }
-        } else {
-            // Every line is written back as it was: the scene goes through in
-            // whole runs of lines.
-            std::string_view lines;
-            while (out_.good() && scene.nextLines(lines)) {
-                scan.addLines(lines, out_.offset());
-                if (countLines_) lines_.add(lines, out_.offset());
-                out_.write(lines);
-                if (lines.back() != '\n') out_.newline();  // the last line
-            }
-        }
-        if (scene.failed()) return SceneUnreadable(scene, report);
-        scene.close();
-    }
-    if (!out_.good()) return SceneUnwritable(out_, report);
-
-    scan.finish();
+// The new statement put in the replacement in place of the old one (or
+// after the edge list), once the caller's rules let it; then the commit.
+float SceneRewrite::splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount,
+                           const CreaseRequest* request, CreaseReport* report) {
     const maya::StatementPlace place = scan.place();
-    const maya::KeptCreases kept = request && request->keep && place.kind == maya::StatementPlace::Kind::Replaced
-                                 ? KeptPairs(scan)
-                                 : maya::KeptCreases();
-    if (report) {
-        FillReport(scan, place, everyLine, lines_,
-                   [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); },
-                   creaseEdges, kept, request && request->listEdges, *report);
-    }
+    const maya::KeptCreases kept = KeptPairs(scan, request);
+    if (report) fillReport(scan, creaseEdges, kept, request && request->listEdges, *report);
     if (place.kind == maya::StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
     if (report) report->inPlace = out_.inPlace();
     if (request && request->proceed && report && !request->proceed(*report)) {
@@ -282,16 +216,44 @@ float SceneRewrite::rewrite(maya::SceneScan& scan, const mesh::EdgeSet& creaseEd
     }
     const maya::AscendingNumbers& numbers = scan.creaseNumbers();
     const std::string_view value = request ? std::string_view(request->value) : maya::kDefaultCreaseValue;
-    // The scan counted places in the scene's bytes; those of a copy made by
-    // the Windows rules lie further on.
-    const std::uint64_t from = copied_ ? outputAt(place.from) : place.from;
-    const std::uint64_t to = copied_ ? outputAt(place.to) : place.to;
+    const std::uint64_t from = outputAt(place.from), to = outputAt(place.to);
     if (from == UINT64_MAX || to == UINT64_MAX) return PELLANDO_FAILED;
-    out_.splice(from, to, maya::CreaseStatementSize(numbers, value, kept, platform::kNewline),
-                [&] { maya::WriteCreaseStatement(out_, numbers, value, kept, platform::kNewline); });
+    out_.splice(from, to, maya::CreaseStatementSize(numbers, value, kept, rules_.newline()),
+                [&] { maya::WriteCreaseStatement(out_, numbers, value, kept, rules_.newline()); });
     if (!out_.commit()) return SceneUnwritable(out_, report);
     if (report) report->upToDate = out_.unchanged();
     return static_cast<float>(groupCount);
+}
+
+std::uint64_t SceneRewrite::outputAt(std::uint64_t p) const {
+    if (!rules_.windows) return p;
+    return shift_.outputAt(p, [this](std::uint64_t from, std::size_t size, char* into) {
+        return reread(from, size, into);
+    });
+}
+
+// What the scan found, for a report; the lines of the statement's place
+// from the line ends counted as the scene went by.
+void SceneRewrite::fillReport(const maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges,
+                              const maya::KeptCreases& kept, bool listEdges, CreaseReport& report) const {
+    const maya::StatementPlace place = scan.place();
+    FillNode(scan, kept, report);
+    const files::LineIndex::Reread reread = [this](std::uint64_t from, std::size_t size, char* into) {
+        return this->reread(from, size, into);
+    };
+    if (place.kind != maya::StatementPlace::Kind::None) {
+        // `to` is just past the LF of the place's last line.
+        report.firstLine = lines_.lineAt(place.kind == maya::StatementPlace::Kind::Replaced ? place.from : place.to - 1,
+                                         reread);
+        report.lastLine = lines_.lineAt(place.to - 1, reread);
+    }
+    // The scene's header tells a scene without an edge list from a file
+    // that is no scene at all.
+    char header[kMayaHeader.size()];
+    report.mayaHeader = reread(0, sizeof header, header) && std::string_view(header, sizeof header) == kMayaHeader;
+    if (listEdges)
+        creaseEdges.forEach(
+            [&](mesh::Edge e) { (scan.listed(e) ? report.writtenEdges : report.droppedEdges).push_back(e); });
 }
 
 }  // namespace transfer

@@ -64,7 +64,7 @@ struct Outcome {
 };
 
 Outcome Transfer(const std::string& obj, const std::string& scene, char group, const transfer::CreaseSchedule& schedule,
-            bool dryRun) {
+                 bool dryRun, text::TextRules rules) {
     Scratch scratch;
     scratch.write("mesh.obj", obj);
     scratch.write("scene.ma", scene);
@@ -72,6 +72,7 @@ Outcome Transfer(const std::string& obj, const std::string& scene, char group, c
     request.meshPath = scratch.path("mesh.obj");
     request.scenePath = scratch.path("scene.ma");
     request.groupChar = group;
+    request.rules = rules;
     request.dryRun = dryRun;
     request.listEdges = true;
     Outcome outcome;
@@ -148,24 +149,29 @@ TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
         s.secondThread = c.thread;
         schedules.push_back(s);
     }
+    // The split fixed at the middle of the work, before either part starts.
+    schedules.push_back(schedules[1]);
+    schedules.back().movingSplit = false;
 
     // The one-pass schedule: nothing copied ahead, the mesh in one part.
     transfer::CreaseSchedule onePass = transfer::DefaultSchedule();
     onePass.copyAheadFrom = onePass.splitFrom = UINT64_MAX;
+    for (text::TextRules rules : {text::kPosixRules, text::kWindowsRules})
     for (const std::string& mesh : {obj, CrLf(obj), obj + "\x1a"})
     for (std::size_t i = 0; i < scenes.size(); ++i)
         for (char group : {'g', 's'})
             for (bool dryRun : {false, true}) {
                 // Every scene with the plain mesh; the other meshes with groups, written.
                 if (mesh != obj && (group == 's' || dryRun)) continue;
-                const Outcome expected = Transfer(mesh, scenes[i], group, onePass, dryRun);
+                const Outcome expected = Transfer(mesh, scenes[i], group, onePass, dryRun, rules);
                 ASSERT_TRUE(expected.result > 0 || i == scenes.size() - 1 || i == scenes.size() - 2) << i;
                 for (const transfer::CreaseSchedule& s : schedules) {
                     const std::string what = "scene " + std::to_string(i) + ", " + group + (dryRun ? ", dry" : "") +
                                              ", ahead " + std::to_string(s.copyAheadFrom == 0) + ", split at " +
                                              std::to_string(s.splitFrom == 0 ? s.splitAt : -1) + ", thread " +
-                                             std::to_string(s.secondThread);
-                    ExpectSame(Transfer(mesh, scenes[i], group, s, dryRun), expected, what);
+                                             std::to_string(s.secondThread) + (s.movingSplit ? "" : ", fixed") +
+                                             (rules.windows ? ", Windows rules" : "");
+                    ExpectSame(Transfer(mesh, scenes[i], group, s, dryRun, rules), expected, what);
                 }
             }
 }

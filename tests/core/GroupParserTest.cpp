@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ReferenceCreases.h"
-#include "transfer/MeshFile.h"
 #include "obj/GroupParser.h"
 #include "platform/Platform.h"
 #include "Scratch.h"
@@ -25,22 +24,52 @@ EdgePairs Pairs(const mesh::EdgeSet& edges) {
     return pairs;
 }
 
-obj::GroupBoundaries ReadInOnePart(const std::string& path, char group) {
+// The mesh as the crease transfer reads it (a dry run, against a scene of
+// one edge): its status (0 for a mesh read whole, with or without crease
+// edges), its groups and its crease edges, listed whether the scene holds
+// them or not.
+struct Read {
+    float status = 0;
+    int groupCount = 0;
+    EdgePairs edges;
+};
+
+Read ReadByTransfer(const Scratch& scratch, char group, const transfer::CreaseSchedule& schedule,
+                    text::TextRules rules) {
+    scratch.write("scene.ma", "\tsetAttr -s 1 \".ed[0:0]\"  0 1 0;\n");
+    transfer::CreaseRequest request;
+    request.meshPath = scratch.path("mesh.obj");
+    request.scenePath = scratch.path("scene.ma");
+    request.groupChar = group;
+    request.rules = rules;
+    request.dryRun = true;
+    request.listEdges = true;
+    transfer::CreaseReport report;
+    const float result = transfer::TransferCreases(request, &report, schedule);
+    Read read;
+    read.status = result > 0 || result == PELLANDO_NO_CREASE_EDGES ? 0.0f : result;
+    read.groupCount = report.groupCount;
+    for (const auto* edges : {&report.writtenEdges, &report.droppedEdges})
+        for (mesh::Edge e : *edges) read.edges.emplace(mesh::EdgeFirst(e), mesh::EdgeSecond(e));
+    return read;
+}
+
+Read ReadInOnePart(const Scratch& scratch, char group, text::TextRules rules) {
     transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
     schedule.splitFrom = UINT64_MAX;
-    return transfer::ReadGroupBoundaries(path.c_str(), group, schedule);
+    return ReadByTransfer(scratch, group, schedule, rules);
 }
 
 // A mesh read in two parts at once, the tail from the line after `share` of
 // its bytes on, or (share 0) from where the second thread finds the work
 // left halved.
-obj::GroupBoundaries ReadInTwoParts(const std::string& path, char group, double share) {
+Read ReadInTwoParts(const Scratch& scratch, char group, double share, text::TextRules rules) {
     transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
     schedule.splitFrom = 0;
     std::uint64_t size = 0;
-    platform::RegularFileSize(path.c_str(), size);
+    platform::RegularFileSize(scratch.path("mesh.obj").c_str(), size);
     schedule.splitAt = share > 0 ? std::max<std::uint64_t>(1, static_cast<std::uint64_t>(size * share)) : 0;
-    return transfer::ReadGroupBoundaries(path.c_str(), group, schedule);
+    return ReadByTransfer(scratch, group, schedule, rules);
 }
 
 // A mesh of the pieces real files have, and of the odd ones (tabs, signs,
@@ -68,23 +97,26 @@ std::string RandomMesh(unsigned& state, int lines, int vertices) {
     return obj;
 }
 
-// The library's reading, in one part and in two (split at `shares`), against
-// the plain reading of the same rules.
+// The library's reading, in one part and in two (split at `shares`), by
+// both text rules, against the plain reading of the same rules.
 void ExpectPlainReading(const Scratch& scratch, const std::string& obj, std::initializer_list<double> shares) {
     scratch.write("mesh.obj", obj);
-    for (char group : {'g', 's'}) {
-        ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group);
-        for (double share : shares) {
-            obj::GroupBoundaries fast = share < 0 ? ReadInOnePart(scratch.path("mesh.obj"), group)
-                                                      : ReadInTwoParts(scratch.path("mesh.obj"), group, share);
-            ASSERT_EQ(fast.status, plain.status) << testing::PrintToString(obj.substr(0, 2000)) << share;
-            ASSERT_EQ(fast.groupCount, plain.groups) << testing::PrintToString(obj.substr(0, 2000)) << share;
-            ASSERT_EQ(Pairs(fast.edges), plain.edges) << testing::PrintToString(obj.substr(0, 2000)) << share;
+    for (text::TextRules rules : {text::kPosixRules, text::kWindowsRules})
+        for (char group : {'g', 's'}) {
+            ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group, rules.windows);
+            for (double share : shares) {
+                const Read fast = share < 0 ? ReadInOnePart(scratch, group, rules)
+                                            : ReadInTwoParts(scratch, group, share, rules);
+                const std::string what = testing::PrintToString(obj.substr(0, 2000)) + " split at " +
+                                         std::to_string(share) + (rules.windows ? ", Windows rules" : "");
+                ASSERT_EQ(fast.status, plain.status) << what;
+                ASSERT_EQ(fast.groupCount, plain.groups) << what;
+                ASSERT_EQ(fast.edges, plain.edges) << what;
+            }
         }
-    }
 }
 
-TEST(GroupBoundariesTest, MatchesAPlainReadingOnRandomMeshes) {
+TEST(GroupParserTest, MatchesAPlainReadingOnRandomMeshes) {
     Scratch scratch;
     unsigned state = 2024;
     for (int round = 0; round < 300; ++round) {
@@ -95,7 +127,7 @@ TEST(GroupBoundariesTest, MatchesAPlainReadingOnRandomMeshes) {
 
 // Megabytes of them: a run of lines that the head is reading when the second
 // thread chooses where the tail begins.
-TEST(GroupBoundariesTest, MatchesAPlainReadingOnALargeRandomMesh) {
+TEST(GroupParserTest, MatchesAPlainReadingOnALargeRandomMesh) {
     Scratch scratch;
     unsigned state = 77;
     ExpectPlainReading(scratch, RandomMesh(state, 200000, 3000), {0.0, 0.37});
@@ -108,7 +140,7 @@ namespace {
 // The limit of distinct group lines counts the groups of both parts, the
 // tail's own and those it shares with the head, whatever the tail holds
 // after them.
-TEST(GroupBoundariesTest, GroupLimitCountsBothParts) {
+TEST(GroupParserTest, GroupLimitCountsBothParts) {
     Scratch scratch;
     auto groups = [](int from, int to) {
         std::string text;
@@ -130,7 +162,7 @@ TEST(GroupBoundariesTest, GroupLimitCountsBothParts) {
     for (const Case& c : cases) {
         scratch.write("mesh.obj", c.obj);
         for (double share : {0.2, 0.5, 0.9}) {
-            obj::GroupBoundaries read = ReadInTwoParts(scratch.path("mesh.obj"), 'g', share);
+            const Read read = ReadInTwoParts(scratch, 'g', share, platform::kTextRules);
             EXPECT_EQ(read.status, c.status) << share;
             if (c.status == PELLANDO_OK) {
                 EXPECT_EQ(read.groupCount, 8191) << share;
@@ -147,7 +179,7 @@ namespace {
 // into two parts, each read by a parser of its own and joined in file order
 // (the part before reads on where a relative reference stopped the later
 // one), gives the plain reading's groups and edges.
-TEST(ObjGroupParserTest, APartedReadingOfTextGivesThePlainReading) {
+TEST(GroupParserTest, APartedReadingOfTextGivesThePlainReading) {
     unsigned state = 99;
     for (int round = 0; round < 200; ++round) {
         const int lines = 1 + static_cast<int>((state = state * 1103515245u + 12345u) >> 8) % 30;
@@ -155,7 +187,7 @@ TEST(ObjGroupParserTest, APartedReadingOfTextGivesThePlainReading) {
         for (char group : {'g', 's'}) {
             const ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group);
             if (plain.status != 0) continue;
-            obj::GroupParser whole(group, true);
+            obj::GroupParser whole(group, true, platform::kTextRules);
             ASSERT_EQ(whole.parse(obj), obj::GroupParser::End::Read);
             obj::GroupBoundaries read = whole.merge();
             ASSERT_EQ(read.groupCount, plain.groups) << testing::PrintToString(obj);
@@ -165,7 +197,7 @@ TEST(ObjGroupParserTest, APartedReadingOfTextGivesThePlainReading) {
             for (std::size_t i = 0; i < obj.size(); ++i)
                 if (obj[i] == '\n') cuts.push_back(i + 1);
             for (std::size_t cut : cuts) {
-                obj::GroupParser head(group, true), tail(group, false);
+                obj::GroupParser head(group, true, platform::kTextRules), tail(group, false, platform::kTextRules);
                 ASSERT_EQ(head.parse(std::string_view(obj).substr(0, cut)), obj::GroupParser::End::Read);
                 const std::string_view rest = std::string_view(obj).substr(cut);
                 const obj::GroupParser::End end = tail.parse(rest);

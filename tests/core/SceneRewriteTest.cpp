@@ -56,14 +56,16 @@ TEST(SceneRewriteTest, CopyAheadGivesWhatOnePassGives) {
     unsigned state = 7;
     for (int round = 0; round < 400; ++round) {
         const std::string scene = RandomScene(state);
-        scratch.write("one.ma", scene);
-        scratch.write("ahead.ma", scene);
-        float onePass = transfer::SceneRewrite(scratch.path("one.ma").c_str(), false).finish(creases, 3);
-        transfer::SceneRewrite rewrite(scratch.path("ahead.ma").c_str(), false);
-        rewrite.copyAhead(nullptr);
-        float ahead = rewrite.finish(creases, 3);
-        ASSERT_EQ(ahead, onePass) << testing::PrintToString(scene);
-        ASSERT_EQ(scratch.read("ahead.ma"), scratch.read("one.ma")) << testing::PrintToString(scene);
+        for (text::TextRules rules : {text::kPosixRules, text::kWindowsRules}) {
+            scratch.write("one.ma", scene);
+            scratch.write("ahead.ma", scene);
+            float onePass = transfer::SceneRewrite(scratch.path("one.ma").c_str(), rules, false).finish(creases, 3);
+            transfer::SceneRewrite rewrite(scratch.path("ahead.ma").c_str(), rules, false);
+            rewrite.copyAhead(nullptr);
+            float ahead = rewrite.finish(creases, 3);
+            ASSERT_EQ(ahead, onePass) << testing::PrintToString(scene) << rules.windows;
+            ASSERT_EQ(scratch.read("ahead.ma"), scratch.read("one.ma")) << testing::PrintToString(scene) << rules.windows;
+        }
     }
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"ahead.ma", "one.ma"}));
 }
@@ -76,7 +78,7 @@ TEST(SceneRewriteTest, UnfinishedRewriteLeavesTheScene) {
     scratch.write("scene.ma", scene);
     for (bool copyAhead : {true, false}) {
         {
-            transfer::SceneRewrite rewrite(scratch.path("scene.ma").c_str(), false);
+            transfer::SceneRewrite rewrite(scratch.path("scene.ma").c_str(), platform::kTextRules, false);
             if (copyAhead) rewrite.copyAhead(nullptr);
         }
         EXPECT_EQ(scratch.read("scene.ma"), scene);
@@ -89,7 +91,7 @@ TEST(SceneRewriteTest, MissingSceneAnswersMinusOne) {
     mesh::EdgeSet creases;
     creases.insert(MakeEdge(0, 1));
     for (bool copyAhead : {true, false}) {
-        transfer::SceneRewrite rewrite(scratch.path("missing.ma").c_str(), false);
+        transfer::SceneRewrite rewrite(scratch.path("missing.ma").c_str(), platform::kTextRules, false);
         if (copyAhead) rewrite.copyAhead(nullptr);
         EXPECT_EQ(rewrite.finish(creases, 1), PELLANDO_FAILED);
     }

@@ -1,6 +1,6 @@
 // A plain second reading of text files, to check the library's fast reader
-// against: the whole file in memory, split where the platform's text mode
-// splits it.
+// against: the whole file in memory, split where a text mode splits it (the
+// platform's, unless the Windows rules are asked for).
 #pragma once
 
 #include <optional>
@@ -11,8 +11,9 @@
 
 // The lines of a file's bytes; nothing when the Windows rules find data after
 // a 0x1A byte (the file would be cut short).
-inline std::optional<std::vector<std::string>> ReferenceLines(std::string bytes) {
-    if (target::kWindowsRules) {
+inline std::optional<std::vector<std::string>> ReferenceLines(std::string bytes,
+                                                             bool windows = target::kWindowsRules) {
+    if (windows) {
         std::size_t z = bytes.find('\x1a');
         if (z != std::string::npos) {
             if (bytes.find_first_not_of('\x1a', z) != std::string::npos) return std::nullopt;
@@ -25,7 +26,7 @@ inline std::optional<std::vector<std::string>> ReferenceLines(std::string bytes)
         std::size_t lf = bytes.find('\n', start);
         std::size_t stop = lf == std::string::npos ? bytes.size() : lf;
         std::string line = bytes.substr(start, stop - start);
-        if (target::kWindowsRules && lf != std::string::npos && !line.empty() && line.back() == '\r')
+        if (windows && lf != std::string::npos && !line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
         start = stop + 1;

@@ -42,9 +42,10 @@ inline std::vector<std::int32_t> ReferenceFaceNumbers(const std::string& line) {
     return numbers;
 }
 
-inline ReferenceBoundaries ReferenceGroupBoundaries(const std::string& bytes, char groupChar) {
+inline ReferenceBoundaries ReferenceGroupBoundaries(const std::string& bytes, char groupChar,
+                                                    bool windows = target::kWindowsRules) {
     ReferenceBoundaries result;
-    auto lines = ReferenceLines(bytes);
+    auto lines = ReferenceLines(bytes, windows);
     if (!lines) {
         result.status = -1;
         return result;

@@ -31,11 +31,11 @@ inline std::string Lines(std::initializer_list<std::string_view> lines) {
 }
 
 // Text written with LF line ends, as the library writes it back: each LF
-// becomes the platform's line end.
-inline std::string Native(std::string_view text) {
+// becomes the platform's line end (or, with `windows`, CR LF).
+inline std::string Native(std::string_view text, bool windows = kWindowsRules) {
     std::string bytes;
     for (char c : text) {
-        if (c == '\n') bytes += kNewline;
+        if (c == '\n') bytes += windows ? "\r\n" : "\n";
         else bytes += c;
     }
     return bytes;

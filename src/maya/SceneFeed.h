@@ -1,0 +1,22 @@
+// A scene file fed to a SceneScan: the one way every reader of scenes (the
+// crease transfer, its dry run, the mesh listing) gives a scan its lines.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "files/TextReader.h"
+#include "maya/SceneScan.h"
+
+namespace maya {
+
+// Feeds the scene that `scene` reads (open, from its first byte) to `scan`
+// in runs of whole lines, each at its byte position in the file. `seen`,
+// when given, is shown each run first and answers whether to go on. The
+// scan's places are positions in the file (a last line without LF counted
+// as if it had one).
+files::RunsRead FeedScene(files::TextReader& scene, SceneScan& scan,
+                          const std::function<bool(std::string_view run, std::uint64_t at)>& seen = nullptr);
+
+}  // namespace maya
