@@ -14,7 +14,7 @@ namespace fuzz {
 // How the transfer is scheduled, from the input's first three bytes (bit 0
 // of the first picks the grouping, bit 4 the text rules): whether the scene
 // is copied ahead, whether the mesh is read in two parts and on a second
-// thread, whether the split moves, and where it splits (a share of
+// thread, and where it splits (a share of
 // `meshSize`). Far below the sizes the library itself starts at, so that
 // the fuzzer reaches those paths.
 inline transfer::CreaseSchedule ScheduleFrom(const std::uint8_t* data, std::size_t size, std::size_t meshSize) {
@@ -24,7 +24,6 @@ inline transfer::CreaseSchedule ScheduleFrom(const std::uint8_t* data, std::size
     schedule.copyAheadFrom = flags & 2 ? 0 : UINT64_MAX;
     schedule.splitFrom = flags & 4 ? 0 : UINT64_MAX;
     schedule.secondThread = (flags & 8) != 0;
-    schedule.movingSplit = (flags & 32) == 0;
     schedule.splitAt = share == 0 ? 0 : static_cast<std::uint64_t>(meshSize) * share / 65536 + 1;
     return schedule;
 }

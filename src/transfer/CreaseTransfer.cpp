@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "files/TextReader.h"
@@ -33,36 +32,30 @@ struct MeshStretch {
 };
 
 // A mesh read in up to two parts at once: the head from the start on the
-// caller's thread, the tail beside it. Where it is not split, the head is
-// all of it. The head reads the runs of lines it claims; the tail begins
-// where the split is put: fixed before either starts, or, with a moving
-// split, where the head and the tail have about the same work left once the
-// second thread is free to start it (after copying the scene ahead).
+// caller's thread, the tail beside it, from the line after the estimated
+// middle of the work on. (A split that moved to where the head had got when
+// the second thread was free, after copying the scene ahead, took a mutex
+// and paid nothing measurable on the benchmark: it went.) Where the mesh is
+// not split, the head is all of it.
 class TwoPartMesh {
 public:
     // `size` 0: not split.
     TwoPartMesh(const char* objPath, char groupChar, text::TextRules rules, std::uint64_t size,
                 const CreaseSchedule& schedule)
-        : path_(objPath),
-          rules_(rules),
-          size_(size),
-          moving_(schedule.movingSplit && schedule.splitAt == 0),
-          headParser_(groupChar, true, rules),
-          tailParser_(groupChar, false, rules) {
-        if (!size_ || moving_) return;
-        const std::uint64_t at = schedule.splitAt ? schedule.splitAt : MiddleOfWork(objPath, 0, size_);
-        splitAt_ = LineAfter(objPath, at, size_, rules_);
-        if (splitAt_ >= size_) splitAt_ = 0;
+        : path_(objPath), rules_(rules), headParser_(groupChar, true, rules), tailParser_(groupChar, false, rules) {
+        if (!size) return;
+        const std::uint64_t at = schedule.splitAt ? schedule.splitAt : MiddleOfWork(objPath, 0, size);
+        splitAt_ = LineAfter(objPath, at, size, rules_);
+        if (splitAt_ >= size) splitAt_ = 0;
     }
 
     // The tail, beside the head.
     void readTail(const std::function<bool()>& more) {
-        if (!size_ || (!moving_ && !splitAt_) || (moving_ && !placeMovingSplit())) return;
-        tail_ = read(tailParser_, splitAt_, more, false);
+        if (splitAt_) tail_ = read(tailParser_, splitAt_, UINT64_MAX, more);
     }
 
     // The head (all of the file when it is not split).
-    void readHead() { head_ = read(headParser_, 0, nullptr, size_ != 0); }
+    void readHead() { head_ = read(headParser_, 0, splitAt_ ? splitAt_ : UINT64_MAX, nullptr); }
 
     bool headFailed() const { return head_.end != MeshEnd::Read; }
 
@@ -71,57 +64,25 @@ public:
     obj::GroupBoundaries finish();
 
 private:
-    bool placeMovingSplit();
-    MeshStretch read(obj::GroupParser& parser, std::uint64_t from, const std::function<bool()>& more, bool claim);
-    std::uint64_t claim(std::uint64_t from, std::uint64_t to);
+    MeshStretch read(obj::GroupParser& parser, std::uint64_t from, std::uint64_t to, const std::function<bool()>& more);
     static obj::GroupBoundaries Failure(MeshEnd end, const obj::GroupParser* read);
 
     std::string path_;
     text::TextRules rules_;
-    std::uint64_t size_;
-    bool moving_;
-    std::mutex mutex_;               // with a moving split, guards the two below while both parts are read
-    std::uint64_t headClaimed_ = 0;  // where the head's runs read or being read end
-    std::uint64_t splitAt_ = 0;      // where the tail begins; 0 without one
+    std::uint64_t splitAt_ = 0;  // where the tail begins; 0 without one
     obj::GroupParser headParser_;
     obj::GroupParser tailParser_;
     MeshStretch head_, tail_;
 };
 
-// The moving split: where the head, from where it has got to, and the tail
-// have about the same work left. False when the head is there first.
-bool TwoPartMesh::placeMovingSplit() {
-    std::uint64_t from;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        from = headClaimed_;
-    }
-    const std::uint64_t at = LineAfter(path_.c_str(), MiddleOfWork(path_.c_str(), from, size_), size_, rules_);
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (at >= size_ || at <= headClaimed_) return false;
-    splitAt_ = at;
-    return true;
-}
-
-// How far the head may read a run of lines [from, to): `to`, or the split
-// where the tail takes over. Each run is claimed before it is read: the
-// tail may not begin inside a run the head has taken.
-std::uint64_t TwoPartMesh::claim(std::uint64_t from, std::uint64_t to) {
-    if (!moving_) return splitAt_ && to > splitAt_ ? std::max(from, splitAt_) : to;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (splitAt_ && to > splitAt_) return std::max(from, splitAt_);
-    headClaimed_ = to;
-    return to;
-}
-
-// The mesh from byte `from` on, a run of whole lines at a time, into
-// `parser`; the head claims each run first, the tail stops when `more`
-// answers false.
-MeshStretch TwoPartMesh::read(obj::GroupParser& parser, std::uint64_t from, const std::function<bool()>& more,
-                              bool claimRuns) {
+// The mesh's bytes [from, to), a run of whole lines at a time, into
+// `parser`; stopped when `more` answers false. (A part ends at the start of
+// a line: a 0x1A byte in the head has at least that line's LF after it.)
+MeshStretch TwoPartMesh::read(obj::GroupParser& parser, std::uint64_t from, std::uint64_t to,
+                              const std::function<bool()>& more) {
     MeshStretch stretch;
     files::TextReader reader;
-    if (!reader.open(path_.c_str(), from, UINT64_MAX, rules_)) {
+    if (!reader.open(path_.c_str(), from, to, rules_)) {
         stretch.end = MeshEnd::Failed;
         return stretch;
     }
@@ -129,8 +90,7 @@ MeshStretch TwoPartMesh::read(obj::GroupParser& parser, std::uint64_t from, cons
     std::string_view lines;
     while (reader.nextLines(lines)) {
         if (more && !more()) return stretch;
-        const std::uint64_t allowed = claimRuns ? claim(at, at + lines.size()) : at + lines.size();
-        switch (parser.parse(lines.substr(0, static_cast<std::size_t>(allowed - at)))) {
+        switch (parser.parse(lines)) {
         case obj::GroupParser::End::Read: break;
         case obj::GroupParser::End::TooManyGroups: stretch.end = MeshEnd::TooManyGroups; return stretch;
         case obj::GroupParser::End::Relative:
@@ -138,7 +98,6 @@ MeshStretch TwoPartMesh::read(obj::GroupParser& parser, std::uint64_t from, cons
             stretch.stoppedAt = at + parser.stoppedWithin();
             return stretch;
         }
-        if (allowed != at + lines.size()) break;  // the rest is the tail's
         at += lines.size();
     }
     stretch.end = reader.failed() ? MeshEnd::Failed : MeshEnd::Read;
@@ -163,7 +122,7 @@ obj::GroupBoundaries TwoPartMesh::finish() {
         if (tail_.end != MeshEnd::Stopped && headParser_.absorb(tailParser_) != obj::GroupParser::End::Read)
             return Failure(MeshEnd::TooManyGroups, nullptr);
         if (resumeAt) {
-            const MeshStretch rest = read(headParser_, resumeAt, nullptr, false);
+            const MeshStretch rest = read(headParser_, resumeAt, UINT64_MAX, nullptr);
             if (rest.end != MeshEnd::Read) return Failure(rest.end, &headParser_);
         }
     }

@@ -14,14 +14,9 @@ namespace transfer {
 struct CreaseSchedule {
     std::uint64_t copyAheadFrom;  // scenes from this size on are copied ahead
     std::uint64_t splitFrom;      // meshes from this size on are read in two parts
-    // Where the second part begins: the line after this byte; 0 for where
-    // the two parts have about the same work left once the second thread is
-    // free to start it.
+    // Where the second part begins: the line after this byte; 0 for the
+    // line after the estimated middle of the work.
     std::uint64_t splitAt = 0;
-    // With splitAt 0: the split moves to where the head has got when the
-    // second thread is free to read the tail (after copying the scene
-    // ahead); false: it is fixed, before either part starts.
-    bool movingSplit = true;
     bool secondThread = true;     // false: the same parts one after the other, on the caller's thread
 };
 

@@ -149,27 +149,30 @@ TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
         s.secondThread = c.thread;
         schedules.push_back(s);
     }
-    // The split fixed at the middle of the work, before either part starts.
-    schedules.push_back(schedules[1]);
-    schedules.back().movingSplit = false;
+
 
     // The one-pass schedule: nothing copied ahead, the mesh in one part.
     transfer::CreaseSchedule onePass = transfer::DefaultSchedule();
     onePass.copyAheadFrom = onePass.splitFrom = UINT64_MAX;
+    // A 0x1A byte in the middle of the mesh: the end of the input under the
+    // Windows rules, with more text after it (unreadable, in any part).
+    const std::string cut = obj.substr(0, obj.size() / 2) + "\x1a" + obj.substr(obj.size() / 2);
     for (text::TextRules rules : {text::kPosixRules, text::kWindowsRules})
-    for (const std::string& mesh : {obj, CrLf(obj), obj + "\x1a"})
+    for (const std::string& mesh : {obj, CrLf(obj), obj + "\x1a", cut})
     for (std::size_t i = 0; i < scenes.size(); ++i)
         for (char group : {'g', 's'})
             for (bool dryRun : {false, true}) {
                 // Every scene with the plain mesh; the other meshes with groups, written.
                 if (mesh != obj && (group == 's' || dryRun)) continue;
                 const Outcome expected = Transfer(mesh, scenes[i], group, onePass, dryRun, rules);
-                ASSERT_TRUE(expected.result > 0 || i == scenes.size() - 1 || i == scenes.size() - 2) << i;
+                ASSERT_TRUE(expected.result > 0 || i == scenes.size() - 1 || i == scenes.size() - 2 ||
+                            (mesh == cut && rules.windows))
+                    << i;
                 for (const transfer::CreaseSchedule& s : schedules) {
                     const std::string what = "scene " + std::to_string(i) + ", " + group + (dryRun ? ", dry" : "") +
                                              ", ahead " + std::to_string(s.copyAheadFrom == 0) + ", split at " +
                                              std::to_string(s.splitFrom == 0 ? s.splitAt : -1) + ", thread " +
-                                             std::to_string(s.secondThread) + (s.movingSplit ? "" : ", fixed") +
+                                             std::to_string(s.secondThread) +
                                              (rules.windows ? ", Windows rules" : "");
                     ExpectSame(Transfer(mesh, scenes[i], group, s, dryRun, rules), expected, what);
                 }

@@ -61,8 +61,7 @@ Read ReadInOnePart(const Scratch& scratch, char group, text::TextRules rules) {
 }
 
 // A mesh read in two parts at once, the tail from the line after `share` of
-// its bytes on, or (share 0) from where the second thread finds the work
-// left halved.
+// its bytes on, or (share 0) after the estimated middle of its work.
 Read ReadInTwoParts(const Scratch& scratch, char group, double share, text::TextRules rules) {
     transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
     schedule.splitFrom = 0;
@@ -125,8 +124,7 @@ TEST(GroupParserTest, MatchesAPlainReadingOnRandomMeshes) {
     }
 }
 
-// Megabytes of them: a run of lines that the head is reading when the second
-// thread chooses where the tail begins.
+// Megabytes of them: runs of lines that span the split.
 TEST(GroupParserTest, MatchesAPlainReadingOnALargeRandomMesh) {
     Scratch scratch;
     unsigned state = 77;
