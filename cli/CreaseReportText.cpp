@@ -16,7 +16,7 @@ using Placement = transfer::CreaseReport::Placement;
 
 std::string Statement(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome) {
     const transfer::CreaseReport& r = outcome.report;
-    const bool done = outcome.sceneChanged(options);
+    const bool done = outcome.sceneWritten;
     std::string text;
     if (r.upToDate && r.placement == Placement::Replaced) {
         return "up to date: " +
@@ -131,7 +131,7 @@ void PrintCreaseJson(std::FILE* to, const tools::CreaseOptions& options, const t
     std::vector<std::string> warnings, codes;
     for (const tools::Warning& warning : outcome.warnings) {
         warnings.push_back(warning.text);
-        codes.push_back(warning.code);
+        codes.push_back(warning.code());
     }
     const std::vector<std::pair<const char*, std::string>> fields = {
         {"ok", JsonBool(f.ok)},

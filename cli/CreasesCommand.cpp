@@ -17,7 +17,6 @@
 #include "PreviewMesh.h"
 #include "SvgPreview.h"
 #include "Text.h"
-#include "main/ExportGuard.h"
 #include "pellando_tools.h"
 #include "files/FileReplacer.h"
 #include "platform/Platform.h"
@@ -32,8 +31,6 @@ namespace {
 // Mesh edges drawn at most: enough to show a mesh's shape and density,
 // few enough to keep the picture of millions of faces small.
 constexpr std::size_t kPreviewMeshEdges = 60000;
-
-const char kPreviewUnwritable[] = "preview-unwritable";
 
 std::vector<LegendLine> Legend(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome,
                                const PreviewMesh& mesh) {
@@ -67,16 +64,12 @@ std::string CannotWritePreview(const std::string& path, const files::FileReplace
 // The picture, into its replacement (not yet committed).
 bool DrawPreview(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome, const std::string& path,
                  files::FileReplacer& preview, std::string& problem) {
-    bool drawn = Guarded([&] {
-                     PreviewMesh mesh;
-                     if (!ReadPreviewMesh(options.meshPath.c_str(), kPreviewMeshEdges,
-                                          static_cast<std::size_t>(outcome.report.meshVertices), mesh))
-                         return -1.0f;
-                     return WriteSvgPreview(preview, mesh, outcome.report.writtenEdges, outcome.report.droppedEdges,
-                                            Legend(options, outcome, mesh))
-                                ? 0.0f
-                                : -1.0f;
-                 }) == 0;
+    PreviewMesh mesh;
+    const bool drawn =
+        ReadPreviewMesh(options.meshPath.c_str(), kPreviewMeshEdges,
+                        static_cast<std::size_t>(outcome.report.meshVertices), mesh) &&
+        WriteSvgPreview(preview, mesh, outcome.report.writtenEdges, outcome.report.droppedEdges,
+                        Legend(options, outcome, mesh));
     if (!drawn) problem = CannotWritePreview(path, preview);
     return drawn;
 }
@@ -85,20 +78,21 @@ int Report(const tools::CreaseOptions& options, const tools::CreaseOutcome& outc
            bool json) {
     if (json)
         PrintCreaseJson(stdout, options, outcome, preview);
-    else if (!outcome.stoppedBefore)
+    else if (outcome.transferred)
         PrintCreaseReport(stdout, options, outcome, preview);
     std::fflush(stdout);
     for (const tools::Warning& warning : outcome.warnings) SayWarning("creases", warning.text);
     if (outcome.ok) return 0;
     Say("creases", outcome.message);
-    if (!outcome.stoppedBefore || !tools::IsUsageError(outcome.code)) return 1;
+    if (outcome.transferred || !tools::IsUsageError(outcome.failure)) return 1;
     // What to change.
-    if (outcome.error == "invalid-value") std::fprintf(stderr, "(pellando help creases explains --value)\n");
-    if (outcome.swapped)
+    using answers::Error;
+    if (outcome.failure == Error::InvalidValue) std::fprintf(stderr, "(pellando help creases explains --value)\n");
+    if (outcome.failure == Error::FilesSwapped)
         std::fprintf(stderr, "(the right order: pellando creases %s %s)\n", ShellWord(options.scenePath).c_str(),
                      ShellWord(options.meshPath).c_str());
     if (!outcome.candidates.empty()) {
-        if (outcome.error == "ambiguous-mesh")
+        if (outcome.failure == Error::AmbiguousMesh)
             std::fprintf(stderr, "(to choose one: --mesh %s)\n",
                          ShellWord(tools::MeshPath(outcome.candidates.front())).c_str());
         std::fprintf(stderr, "(pellando meshes %s lists them with their crease edges)\n",
@@ -111,10 +105,29 @@ int Report(const tools::CreaseOptions& options, const tools::CreaseOutcome& outc
 bool HoldsOtherThanSvg(const std::string& path) {
     char head[256];
     const std::int64_t read = platform::ReadAt(path, 0, sizeof head, head);
-    if (read < 0) return false;
-    const std::size_t n = static_cast<std::size_t>(read);
-    const std::string_view start(head, n);
-    return n > 0 && start.find("<svg") == std::string_view::npos && start.find("<?xml") == std::string_view::npos;
+    if (read <= 0) return false;
+    const std::string_view start(head, static_cast<std::size_t>(read));
+    return start.find("<svg") == std::string_view::npos && start.find("<?xml") == std::string_view::npos;
+}
+
+// The preview as the transfer's caller file: it may not take an input's
+// place, whatever its spelling, nor replace a file of another kind; its
+// folder and file are tried before the scene is.
+answers::Error OpenPreview(const tools::CreaseOptions& options, const std::string& path,
+                           files::FileReplacer& replacer, std::string& problem) {
+    if (path == options.meshPath || path == options.scenePath || platform::SameFile(path, options.meshPath) ||
+        platform::SameFile(path, options.scenePath)) {
+        problem = "the preview would replace the mesh or the scene; choose another file";
+        return answers::Error::PreviewIsInput;
+    }
+    if (HoldsOtherThanSvg(path)) {
+        problem = "the preview " + ValidText(path) +
+                  " is a file that holds no SVG picture: it would be replaced; choose another file";
+        return answers::Error::PreviewNotSvg;
+    }
+    if (replacer.open(path.c_str())) return answers::Error::None;
+    problem = CannotWritePreview(path, replacer) + "; nothing was done";
+    return answers::Error::PreviewUnwritable;
 }
 
 }  // namespace
@@ -134,51 +147,27 @@ int RunCreases(const Arguments& arguments) {
     PreviewState preview;
     preview.path = arguments.value("--preview");
     options.listEdges = !preview.path.empty();
-    const bool json = arguments.json;
 
-    tools::CreaseOutcome outcome;
-    if (!tools::PrepareCreases(options, outcome)) return Report(options, outcome, preview, json);
     files::FileReplacer replacer;
-    if (!preview.path.empty()) {
-        // Nothing written may take an input's place, whatever its spelling,
-        // nor replace a file of another kind.
-        if (preview.path == options.meshPath || preview.path == options.scenePath ||
-            platform::SameFile(preview.path, options.meshPath) || platform::SameFile(preview.path, options.scenePath)) {
-            tools::StopBefore(outcome, PELLANDO_TOOLS_OUTPUT_IS_INPUT, "preview-is-input",
-                              "the preview would replace the mesh or the scene; choose another file");
-            return Report(options, outcome, preview, json);
-        }
-        if (HoldsOtherThanSvg(preview.path)) {
-            tools::StopBefore(outcome, PELLANDO_TOOLS_WRONG_FILE_KIND, "preview-not-svg",
-                              "the preview " + ValidText(preview.path) +
-                                  " is a file that holds no SVG picture: it would be replaced; choose another file");
-            return Report(options, outcome, preview, json);
-        }
-        // Its folder and its file are tried before the scene is.
-        if (!replacer.open(preview.path.c_str())) {
-            tools::CallerFailedBefore(options, outcome, kPreviewUnwritable, CannotWritePreview(preview.path, replacer));
-            return Report(options, outcome, preview, json);
-        }
-    }
-    if (!options.dryRun) WatchOutput("scene", options.scenePath);
-    if (!preview.path.empty()) WatchOutput("preview", preview.path);
-
-    tools::CallerOutput drawing;
-    drawing.errorCode = kPreviewUnwritable;
+    tools::CallerFile drawing;
+    drawing.open = [&](std::string& problem) { return OpenPreview(options, preview.path, replacer, problem); };
     drawing.ready = [&](const tools::CreaseOutcome& now, std::string& problem) {
         return DrawPreview(options, now, preview.path, replacer, problem);
     };
-    tools::TransferCreases(options, outcome, preview.path.empty() ? nullptr : &drawing);
+    drawing.commit = [&](std::string& problem) {
+        if (replacer.commit()) return true;
+        problem = tools::CannotWrite("the preview " + ValidText(preview.path), replacer.failure(), replacer.error(),
+                                     replacer.inPlace());
+        return false;
+    };
+    if (!preview.path.empty()) options.caller = &drawing;
+    if (!options.dryRun) WatchOutput("scene", options.scenePath);
+    if (!preview.path.empty()) WatchOutput("preview", preview.path);
 
-    if (!preview.path.empty() && outcome.transferred && outcome.result > 0 && !outcome.refused()) {
-        preview.written = replacer.commit();
-        if (!preview.written) {
-            tools::CallerFailedAfter(options, outcome, kPreviewUnwritable,
-                                     tools::CannotWrite("the preview " + ValidText(preview.path), replacer.failure(),
-                                                        replacer.error(), replacer.inPlace()));
-        }
-    }
-    return Report(options, outcome, preview, json);
+    tools::CreaseOutcome outcome;
+    tools::RunCreases(options, outcome);
+    preview.written = outcome.callerWritten;
+    return Report(options, outcome, preview, arguments.json);
 }
 
 }  // namespace cli

@@ -7,7 +7,7 @@
 #include "Output.h"
 #include "PluginLibrary.h"
 #include "ProjectVersion.h"
-#include "answers/ExportAnswers.h"
+#include "answers/Answers.h"
 
 namespace cli {
 
@@ -194,7 +194,7 @@ int PrintVersions(const std::string& library, const std::string& program, bool j
     // Only a library named by --library that cannot be used is an error.
     const bool ok = problem.empty() || library.empty();
     if (json) {
-        JsonFields fields = Verdict(ok, "library-unusable", problem);
+        JsonFields fields = Verdict(ok, answers::Error::LibraryUnusable, problem);
         fields.push_back({"release", Json(std::string(PELLANDO_PROJECT_VERSION))});
         fields.push_back({"built_in_version", std::to_string(static_cast<int>(built))});
         fields.push_back({"library", problem.empty() ? Json(plugin.path()) : kJsonNull});

@@ -15,11 +15,11 @@
 #include "Output.h"
 #include "FileOps/FileOps.h"
 #include "Text.h"
-#include "main/ExportGuard.h"
-#include "answers/ExportAnswers.h"
+#include "answers/Answers.h"
 #include "pellando.h"
 #include "pellando_tools.h"
 #include "tools/FileFailures.h"
+#include "tools/CreaseTool.h"
 #include "tools/RewriteTools.h"
 
 namespace cli {
@@ -89,13 +89,13 @@ const char* WouldBeDeleted(const std::string& folder, const std::string& name) {
 
 std::vector<std::string> WarningTexts(const std::vector<tools::Warning>& warnings, bool codes) {
     std::vector<std::string> texts;
-    for (const tools::Warning& warning : warnings) texts.push_back(codes ? warning.code : warning.text);
+    for (const tools::Warning& warning : warnings) texts.push_back(codes ? std::string(warning.code()) : warning.text);
     return texts;
 }
 
 // What every rewrite's JSON object holds beside its counts.
 JsonFields RewriteFields(const tools::RewriteVerdict& verdict) {
-    JsonFields fields = Verdict(verdict.ok, verdict.error, verdict.message);
+    JsonFields fields = Verdict(verdict.ok, verdict.failure, verdict.message);
     fields.push_back({"written", JsonBool(verdict.written)});
     fields.push_back({"up_to_date", JsonBool(verdict.upToDate)});
     return fields;
@@ -112,14 +112,13 @@ void AddResult(JsonFields& fields, const tools::RewriteVerdict& verdict, const c
 
 // The end of a rewrite that did not write: its message on standard error,
 // and the exit status.
-int NotWritten(const std::string& command, const tools::RewriteVerdict& verdict, bool ran) {
+int NotWritten(const std::string& command, const tools::RewriteVerdict& verdict) {
     for (const tools::Warning& warning : verdict.warnings) SayWarning(command, warning.text);
-    if (verdict.usage) {
+    if (tools::IsUsageError(verdict.failure)) {
         Say(command, verdict.message);
         return 2;
     }
-    Say(command, verdict.code == PELLANDO_TOOLS_REFUSED || !ran ? verdict.message
-                                                                 : Coded(verdict.exportResult, verdict.message));
+    Say(command, verdict.ran ? Coded(verdict.exportResult, verdict.message) : verdict.message);
     return 1;
 }
 
@@ -133,8 +132,7 @@ int RunSmoothToGroups(const Arguments& arguments) {
     WatchOutput("output", output);
     tools::SmoothOutcome outcome;
     tools::SmoothToGroups(input, inPlace ? nullptr : &output, arguments.has("--force"), tools::OptionNames(), outcome);
-    // The export's answer, unless a usage error, a refusal or memory stopped it.
-    const bool ran = !outcome.usage && outcome.code != PELLANDO_TOOLS_NO_MEMORY && outcome.code != PELLANDO_TOOLS_REFUSED;
+    const bool ran = outcome.ran;
     const leanOBJ::SmoothCounts& counts = outcome.counts;
     if (arguments.json) {
         JsonFields fields = RewriteFields(outcome);
@@ -148,7 +146,7 @@ int RunSmoothToGroups(const Arguments& arguments) {
         AddResult(fields, outcome, "SmoothtoGroupOBJ", ran);
         PrintJson(fields);
     }
-    if (!outcome.ok) return NotWritten(command, outcome, ran);
+    if (!outcome.ok) return NotWritten(command, outcome);
     if (!arguments.json) {
         if (outcome.upToDate)
             Line("unchanged", ValidText(output) + " holds this content already; it was left alone");
@@ -173,7 +171,7 @@ int RunSwapVertices(const Arguments& arguments) {
     tools::SwapOutcome outcome;
     tools::SwapVertices(arguments.paths[0], arguments.paths[1], arguments.has("--force"), tools::OptionNames(),
                         outcome);
-    const bool ran = !outcome.usage && outcome.code != PELLANDO_TOOLS_NO_MEMORY && outcome.code != PELLANDO_TOOLS_REFUSED;
+    const bool ran = outcome.ran;
     const leanOBJ::SwapCounts& counts = outcome.counts;
     if (arguments.json) {
         JsonFields fields = RewriteFields(outcome);
@@ -186,7 +184,7 @@ int RunSwapVertices(const Arguments& arguments) {
         AddResult(fields, outcome, "SwapVertices", ran);
         PrintJson(fields);
     }
-    if (!outcome.ok) return NotWritten(command, outcome, ran);
+    if (!outcome.ok) return NotWritten(command, outcome);
     if (!arguments.json) {
         const std::string source = ValidText(arguments.paths[0]), target = ValidText(arguments.paths[1]);
         if (outcome.upToDate)
@@ -206,11 +204,11 @@ int RunList(const Arguments& arguments) {
     const std::string& folder = arguments.paths[0];
     std::vector<std::string> names;
     int error = 0;
-    const bool listed = Guarded([&] { return ListFolder(folder, names, error) ? 0.0f : -1.0f; }) == 0;
+    const bool listed = ListFolder(folder, names, error);
     const std::string message =
         listed ? std::string() : Coded(PELLANDO_FAILED, WithReason(answers::MeaningOf("OpenFolder", PELLANDO_FAILED), error));
     if (arguments.json) {
-        JsonFields fields = Verdict(listed, "folder-unreadable", message);
+        JsonFields fields = Verdict(listed, answers::Error::FolderUnreadable, message);
         fields.push_back({"folder", Json(folder)});
         fields.push_back({"entries", listed ? JsonList(names) : kJsonNull});
         PrintJson(fields);
@@ -232,7 +230,7 @@ int RunDelete(const Arguments& arguments) {
     const bool deleted = result == PELLANDO_OK;
     const std::string message = deleted ? std::string() : Coded(result, WithReason(ValidText(file) + " cannot be deleted", error));
     if (arguments.json) {
-        JsonFields fields = Verdict(deleted, "cannot-delete", message);
+        JsonFields fields = Verdict(deleted, answers::Error::CannotDelete, message);
         fields.push_back({"file", Json(file)});
         fields.push_back({"deleted", JsonBool(deleted)});
         PrintJson(fields);
@@ -251,13 +249,11 @@ int RunEmpty(const Arguments& arguments) {
     const bool dryRun = arguments.has("--dry-run");
     std::vector<std::string> before, after;
     int error = 0;
-    float result = Guarded([&] {
-        if (!ListFolder(folder, before, error)) return -1.0f;
-        if (dryRun) return 0.0f;
-        float emptied = EmptyFolder(folder.c_str(), 0, nullptr);
-        if (emptied == PELLANDO_OK) ListFolder(folder, after, error);
-        return emptied;
-    });
+    float result = PELLANDO_FAILED;
+    if (ListFolder(folder, before, error)) {
+        result = dryRun ? static_cast<float>(PELLANDO_OK) : EmptyFolder(folder.c_str(), 0, nullptr);
+        if (!dryRun && result == PELLANDO_OK) ListFolder(folder, after, error);
+    }
     const bool ok = result == PELLANDO_OK;
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
@@ -278,7 +274,7 @@ int RunEmpty(const Arguments& arguments) {
     const std::string message =
         ok ? std::string() : Coded(result, WithReason(answers::MeaningOf("EmptyFolder", PELLANDO_FAILED), error));
     if (arguments.json) {
-        JsonFields fields = Verdict(ok, "folder-unreadable", message);
+        JsonFields fields = Verdict(ok, answers::Error::FolderUnreadable, message);
         fields.push_back({"folder", Json(folder)});
         fields.push_back({"dry_run", JsonBool(dryRun)});
         fields.push_back({dryRun ? "would_delete" : "deleted", ok ? JsonList(gone) : kJsonNull});

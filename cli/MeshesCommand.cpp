@@ -58,10 +58,10 @@ void PrintTable(const std::vector<maya::SceneMesh>& meshes) {
 std::string JsonCount(std::int64_t n) { return n < 0 ? std::string("null") : std::to_string(n); }
 
 void PrintMeshesJson(const std::string& scene, const tools::MeshListing& listing) {
-    const bool ok = listing.code == 0;
+    const bool ok = listing.failure == answers::Error::None;
     std::printf("{\n  \"ok\": %s,\n  \"error\": %s,\n  \"message\": %s,\n  \"system_error\": %d,\n  \"scene\": %s,\n"
                 "  \"meshes\": ",
-                ok ? "true" : "false", ok ? "null" : JsonString(listing.error).c_str(),
+                ok ? "true" : "false", ok ? "null" : JsonString(answers::CodeOf(listing.failure)).c_str(),
                 ok ? "null" : JsonString(listing.message).c_str(), listing.systemError, JsonString(scene).c_str());
     if (!ok) {
         std::printf("null\n}\n");
@@ -92,7 +92,7 @@ int RunMeshes(const Arguments& arguments) {
     tools::MeshListing listing;
     tools::ListMeshes(scene, listing);
     if (arguments.json) PrintMeshesJson(scene, listing);
-    if (listing.code != 0) {
+    if (listing.failure != answers::Error::None) {
         Say("meshes", listing.message);
         return 1;
     }

@@ -26,9 +26,9 @@ std::string JsonList(const std::vector<std::string>& texts) {
     return list + "]";
 }
 
-JsonFields Verdict(bool ok, const std::string& error, const std::string& message) {
+JsonFields Verdict(bool ok, answers::Error error, const std::string& message) {
     return {{"ok", JsonBool(ok)},
-            {"error", ok ? std::string(kJsonNull) : Json(error)},
+            {"error", ok ? std::string(kJsonNull) : Json(std::string(answers::CodeOf(error)))},
             {"message", ok ? std::string(kJsonNull) : Json(message)}};
 }
 
@@ -39,7 +39,7 @@ void Say(const std::string& command, const std::string& message) {
 
 void SayWarning(const std::string& command, const std::string& warning) { Say(command, "warning: " + warning); }
 
-int UsageError(const std::string& command, const std::string& error, const std::string& message, bool json) {
+int UsageError(const std::string& command, answers::Error error, const std::string& message, bool json) {
     if (json) PrintJson(Verdict(false, error, message));
     Say(command, message);
     return 2;

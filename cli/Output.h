@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "answers/Answers.h"
+
 namespace cli {
 
 // A JSON object's fields in order: each name with its value as JSON text.
@@ -28,7 +30,7 @@ extern const char kJsonNull[];
 
 // The fields every subcommand's object begins with: ok, error and message
 // (null when ok).
-JsonFields Verdict(bool ok, const std::string& error, const std::string& message);
+JsonFields Verdict(bool ok, answers::Error error, const std::string& message);
 
 // "pellando COMMAND: MESSAGE" on standard error, after what standard output
 // holds.
@@ -37,6 +39,6 @@ void SayWarning(const std::string& command, const std::string& warning);
 
 // A usage error (exit status 2): the message, and with `json` an object
 // with it on standard output.
-int UsageError(const std::string& command, const std::string& error, const std::string& message, bool json);
+int UsageError(const std::string& command, answers::Error error, const std::string& message, bool json);
 
 }  // namespace cli

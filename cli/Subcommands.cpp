@@ -220,7 +220,7 @@ void PrintHelp(std::FILE* to, const Subcommand& command) {
 }
 
 int ArgumentError(const Subcommand& command, const std::string& message, bool json) {
-    UsageError(command.name, "usage", message, json);
+    UsageError(command.name, answers::Error::Usage, message, json);
     PrintUsageLine(stderr, command);
     std::fprintf(stderr, "(pellando help %s explains it)\n", command.name);
     return 2;

@@ -43,7 +43,7 @@ inline float Transfer(const std::string& objPath, const std::string& scenePath, 
     request.groupChar = groupChar;
     request.rules = rules;
     try {
-        return transfer::TransferCreases(request, nullptr, schedule);
+        return transfer::TransferCreases(request, nullptr, schedule).exportResult();
     } catch (...) {
         Check(false, "the transfer threw");
         return 0;

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.push_back('\0');
 
     const text::TextRules rules = size > 0 && (data[0] & 2) ? text::kWindowsRules : text::kPosixRules;
-    float result = leanOBJ::SmoothToGroups(in.c_str(), buffer.data(), nullptr, rules);
+    const float result = answers::ExportResult(leanOBJ::SmoothToGroups(in.c_str(), buffer.data(), nullptr, rules));
 
     auto lines = ReferenceLines(input, rules.windows);
     if (result == PELLANDO_OK) {

@@ -75,7 +75,8 @@ extern "C" {
 /* The interface's level: 2 for this header. pellando_tools_api_level()
  * answers the level of the library loaded; a library of a higher level has
  * everything of the lower ones. Level 2 added PELLANDO_TOOLS_WRONG_FILE_KIND
- * and, at the end of the reports, up_to_date, system_error and mesh_faces. */
+ * and, at the end of the reports, up_to_date, system_error and mesh_faces;
+ * and pellando_export_result_text(). */
 #define PELLANDO_TOOLS_API_LEVEL 2
 
 /* The answers. -1 to -16 as the plug-in exports answer them (pellando.h). */
@@ -383,6 +384,14 @@ void pellando_free_swap_report(PellandoSwapReport* report);
  * it was"). A count above 0 is a success; an unknown code has words that say
  * so. The text is static: never freed, the same for the whole process. */
 const char* pellando_error_text(int result);
+
+/* API level 2: what an export of the plug-in library (pellando.h) means by
+ * a result it answered, in words ("the scene cannot be written; it was left
+ * as it was"), as the pellando program prints it: export_name is one of the
+ * nine exports ("GetCreases"); a count above 0 from GetCreases, and any
+ * Version, are successes. NULL for an export or a result the library does
+ * not answer. The text is static. */
+const char* pellando_export_result_text(const char* export_name, double result);
 
 /* The release of the library ("1.1.0"), static text. */
 const char* pellando_tools_version(void);

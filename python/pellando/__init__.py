@@ -22,7 +22,8 @@ from .errors import (CANNOT_WRITE, FAILED, INVALID_ARGUMENT, NO_CREASE_EDGES, NO
                      InvalidOptionError, LibraryError, MismatchError, NoCreaseEdgesError, NoEdgeListError,
                      NoSuchMeshError, PellandoError, RefusedError, TooManyGroupsError, WrongFileKindError)
 from .tools import (CreaseReport, ReportWarning, SceneMesh, SmoothReport, SwapReport, api_level, crease_value_text,
-                    error_text, list_meshes, load, smooth_to_groups, swap_vertices, transfer_creases, version)
+                    error_text, export_result_text, list_meshes, load, smooth_to_groups, swap_vertices,
+                    transfer_creases, version)
 
 
 def _release() -> str:
@@ -35,7 +36,7 @@ def _release() -> str:
 __version__ = _release()
 
 __all__ = [
-    "load", "version", "api_level", "error_text", "transfer_creases", "list_meshes", "smooth_to_groups",
+    "load", "version", "api_level", "error_text", "export_result_text", "transfer_creases", "list_meshes", "smooth_to_groups",
     "swap_vertices", "crease_value_text",
     "CreaseReport", "SceneMesh", "SmoothReport", "SwapReport", "ReportWarning",
     "PellandoError", "MismatchError", "RefusedError", "NoCreaseEdgesError", "NoEdgeListError",

@@ -189,5 +189,7 @@ class Functions:
                                   ctypes.c_uint, P(P(PellandoSwapReport)))
         self.free_swap_report = bind("pellando_free_swap_report", None, P(PellandoSwapReport))
         self.error_text = bind("pellando_error_text", ctypes.c_char_p, ctypes.c_int)
+        self.export_result_text = bind("pellando_export_result_text", ctypes.c_char_p, ctypes.c_char_p,
+                                       ctypes.c_double)
         self.tools_version = bind("pellando_tools_version", ctypes.c_char_p)
         self.api_level = bind("pellando_tools_api_level", ctypes.c_int)

@@ -475,6 +475,12 @@ def error_text(code: int) -> str:
     return _text(_library().error_text(code)) or ""
 
 
+def export_result_text(export: str, result: float) -> Optional[str]:
+    """What an export of the plug-in library (pellando.plugin) means by a result, in words; None for a result
+    the export does not answer."""
+    return _text(_library().export_result_text(export.encode("ascii"), float(result)))
+
+
 def version() -> str:
     """The release of the tool library in use ("1.1.0")."""
     return _text(_library().tools_version()) or ""

@@ -55,20 +55,22 @@ def test_the_tool_constants_are_pellando_tools_h():
     assert {name: getattr(pellando, name) for name in constants(errors)} == constants(errors)
 
 
-@pytest.mark.parametrize("export", sorted(functions._MEANINGS_BY_EXPORT))
-def test_every_code_the_plugin_maps_is_the_exports(export):
-    mapped = set(functions._MEANINGS_BY_EXPORT[export])
+EXPORTS_WITH_FAILURES = ["GetCreases", "SmoothtoGroupOBJ", "SwapVertices", "OpenFolder", "GetFile", "CloseFolder",
+                         "FileDelete", "EmptyFolder"]
+
+
+@pytest.mark.parametrize("export", EXPORTS_WITH_FAILURES)
+def test_the_library_has_words_for_every_failure_the_header_lists(export):
+    # The words come from the library's one table of answers: every failure
+    # code that pellando.h lists for an export has its row there, and no
+    # other code has.
     answered = header_failures(PLUGIN_HEADER, "float %s(const char* text" % export)
     assert answered, "no failure codes found for %s" % export
-    assert mapped <= answered, "%s: the package maps %s, the header lists %s" % (export, mapped, answered)
-
-
-@pytest.mark.parametrize("export", ["GetCreases", "SmoothtoGroupOBJ", "SwapVertices"])
-def test_the_plugin_mesh_functions_have_words_for_every_failure(export):
-    # A null pointer cannot come from the Python names (paths are always
-    # encoded), but the words are there all the same.
-    assert set(functions._MEANINGS_BY_EXPORT[export]) == \
-        header_failures(PLUGIN_HEADER, "float %s(const char* text" % export)
+    for code in answered:
+        assert pellando.export_result_text(export, code), "%s answers %d, which the table lacks" % (export, code)
+        assert functions.meaning(export, code) == pellando.export_result_text(export, code)
+    for code in set(range(-30, 0)) - answered:
+        assert pellando.export_result_text(export, code) is None, "%s: %d is in the table" % (export, code)
 
 
 @pytest.mark.parametrize("function, codes", [

@@ -8,5 +8,5 @@ float GetCreasesOBJ(const char* objPath, const char* scenePath, char groupChar) 
     request.meshPath = objPath;
     request.scenePath = scenePath;
     request.groupChar = groupChar;
-    return transfer::TransferCreases(request, nullptr);
+    return transfer::TransferCreases(request, nullptr).exportResult();
 }

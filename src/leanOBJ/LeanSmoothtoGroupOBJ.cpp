@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "leanOBJ/RewriteCounts.h"
-#include "pellando.h"
 #include "files/FileReplacer.h"
 #include "text/FindByte.h"
 #include "files/TextReader.h"
@@ -98,20 +97,20 @@ void RewriteLine(std::string_view line, files::FileReplacer& out, leanOBJ::Smoot
     out.line(line);
 }
 
-float CannotRead(const files::TextReader& input, leanOBJ::SmoothCounts& counts) {
+answers::Status CannotRead(const files::TextReader& input, leanOBJ::SmoothCounts& counts) {
     counts.errors.readFailed = true;
     counts.errors.readError = input.error();
-    return PELLANDO_FAILED;
+    return answers::Status::Failed;
 }
 
 }  // namespace
 
 float LeanSmoothtoGroupOBJ(const char* inputPath, const char* outputPath) {
-    return leanOBJ::SmoothToGroups(inputPath, outputPath, nullptr);
+    return answers::ExportResult(leanOBJ::SmoothToGroups(inputPath, outputPath, nullptr));
 }
 
-float leanOBJ::SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts* counts,
-                              text::TextRules rules) {
+answers::Status leanOBJ::SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts* counts,
+                                        text::TextRules rules) {
     SmoothCounts uncounted;
     SmoothCounts& seen = counts ? *counts : uncounted;
     files::TextReader input;
@@ -126,13 +125,13 @@ float leanOBJ::SmoothToGroups(const char* inputPath, const char* outputPath, Smo
     input.close();
     if (output.good() && seen.proceed && !seen.proceed(seen)) {
         seen.stopped = true;
-        return PELLANDO_OK;  // the replacement is abandoned: the output stays
+        return answers::Status::Done;  // the replacement is abandoned: the output stays
     }
     if (!output.commit()) {
         seen.errors.writeFailure = output.failure();
         seen.errors.writeError = output.error();
-        return PELLANDO_CANNOT_WRITE;
+        return answers::Status::CannotWrite;
     }
     seen.errors.unchanged = output.unchanged();
-    return PELLANDO_OK;
+    return answers::Status::Done;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "answers/Answers.h"
 #include "files/FileReplacer.h"
 #include "platform/Platform.h"
 #include "text/TextRules.h"
@@ -39,9 +40,9 @@ struct SmoothCounts {
 };
 
 // LeanSmoothtoGroupOBJ, counting into `counts` when it is not null, reading
-// and writing by `rules`.
-float SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts* counts,
-                     text::TextRules rules = platform::kTextRules);
+// and writing by `rules`: Done, Failed (the input) or CannotWrite.
+answers::Status SmoothToGroups(const char* inputPath, const char* outputPath, SmoothCounts* counts,
+                               text::TextRules rules = platform::kTextRules);
 
 struct SwapCounts {
     std::uint64_t sourceVertices = 0;   // vertex lines of the source

@@ -20,5 +20,5 @@ char GroupingCharacter(double number) {
 
 float GetCreases(const char* text, double number, char* buffer) {
     if (!text || !buffer) return PELLANDO_CREASES_NULL_POINTER;
-    return Guarded([&] { return GetCreasesOBJ(text, buffer, GroupingCharacter(number)); });
+    return ExportGuarded([&] { return GetCreasesOBJ(text, buffer, GroupingCharacter(number)); });
 }

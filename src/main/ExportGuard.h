@@ -8,7 +8,7 @@
 // and the files the work had open are closed and its temporary files removed
 // on the way out.
 template <class Work>
-float Guarded(Work&& work) noexcept {
+float ExportGuarded(Work&& work) noexcept {
     try {
         return work();
     } catch (...) {

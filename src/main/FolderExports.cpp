@@ -12,7 +12,7 @@
 DIR* folder = nullptr;
 
 float OpenFolder(const char* text, double, char*) {
-    return Guarded([&] {
+    return ExportGuarded([&] {
         // The listing it replaces could never be reached again: release it.
         if (folder) closedir(folder);
         folder = text ? opendir(text) : nullptr;
@@ -21,7 +21,7 @@ float OpenFolder(const char* text, double, char*) {
 }
 
 float GetFile(const char*, double, char* buffer) {
-    return Guarded([&] {
+    return ExportGuarded([&] {
         if (!folder) return PELLANDO_FAILED;
         // Checked before reading, so that the entry is not lost.
         if (!buffer) return PELLANDO_NULL_POINTER;
@@ -35,7 +35,7 @@ float GetFile(const char*, double, char* buffer) {
 }
 
 float CloseFolder(const char*, double, char*) {
-    return Guarded([&] {
+    return ExportGuarded([&] {
         if (!folder) return PELLANDO_FAILED;
         closedir(folder);
         folder = nullptr;
@@ -44,14 +44,14 @@ float CloseFolder(const char*, double, char*) {
 }
 
 float FileDelete(const char* text, double, char*) {
-    return Guarded([&] {
+    return ExportGuarded([&] {
         if (!text) return PELLANDO_FAILED;
         return std::remove(text) == 0 ? PELLANDO_OK : PELLANDO_FAILED;
     });
 }
 
 float EmptyFolder(const char* text, double, char*) {
-    return Guarded([&] {
+    return ExportGuarded([&] {
         if (!text || !*text) return PELLANDO_FAILED;
         return ClearFolder(text) ? PELLANDO_OK : PELLANDO_FAILED;
     });

@@ -4,7 +4,6 @@
 
 #include "maya/SceneFeed.h"
 #include "maya/SceneScan.h"
-#include "pellando.h"
 #include "files/LineIndex.h"
 #include "platform/Platform.h"
 #include "files/TextReader.h"
@@ -20,10 +19,10 @@ std::string_view LastPart(std::string_view path) {
 
 }  // namespace
 
-float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes, text::TextRules rules) {
+bool ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes, text::TextRules rules) {
     meshes.clear();
     files::TextReader scene;
-    if (!scene.open(scenePath, rules)) return PELLANDO_FAILED;
+    if (!scene.open(scenePath, rules)) return false;
     const mesh::EdgeSet none;
     SceneScan scan(none, -1, true);
     std::vector<std::uint64_t> starts;
@@ -51,7 +50,7 @@ float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes, tex
         lines.add(run, at);
         return true;
     });
-    if (read.failed) return PELLANDO_FAILED;
+    if (read.failed) return false;
     scan.finish();
     const std::uint64_t addressed = scan.addressed().ordinal;
     const auto reread = [scenePath](std::uint64_t from, std::size_t size, char* into) {
@@ -61,7 +60,7 @@ float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes, tex
         meshes[i].line = lines.lineAt(starts[i], reread);
         meshes[i].addressed = meshes[i].node == addressed;
     }
-    return PELLANDO_OK;
+    return true;
 }
 
 MeshMatch FindSceneMesh(const std::vector<SceneMesh>& meshes, const std::string& name) {

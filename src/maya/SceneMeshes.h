@@ -23,12 +23,12 @@ struct SceneMesh {
     bool addressed = false;       // the node GetCreases writes into
 };
 
-// The scene's mesh nodes in file order. Answers PELLANDO_OK, or
-// PELLANDO_FAILED when the scene cannot be opened or read. The node
+// The scene's mesh nodes in file order; false when the scene cannot be
+// opened or read. The node
 // GetCreases writes into (that of the last edge list) need not be a mesh
 // node: then none is marked addressed.
-float ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes,
-                      text::TextRules rules = platform::kTextRules);
+bool ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes,
+                     text::TextRules rules = platform::kTextRules);
 
 // What a person's name for a mesh names.
 struct MeshMatch {

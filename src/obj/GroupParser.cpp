@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "obj/FaceEdges.h"
-#include "pellando.h"
 #include "text/FindByte.h"
 
 namespace obj {
@@ -118,7 +117,7 @@ GroupBoundaries GroupParser::merge() {
     }
     result.vertexLines = vertexLines_;
     result.faceLines = faceLines_;
-    result.status = PELLANDO_OK;
+    result.status = answers::Status::Done;
     return result;
 }
 

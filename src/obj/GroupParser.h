@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "answers/Answers.h"
 #include "mesh/EdgeSet.h"
 #include "text/TextRules.h"
 
@@ -20,7 +21,7 @@ constexpr int kMaxGroups = 8191;
 
 // What reading a mesh gives.
 struct GroupBoundaries {
-    float status = 0;              // PELLANDO_OK, PELLANDO_FAILED or PELLANDO_TOO_MANY_GROUPS
+    answers::Status status = answers::Status::Done;  // or Failed, TooManyGroups
     int groupCount = 0;            // distinct group lines read
     std::int64_t vertexLines = 0;  // "v" + blank lines read
     std::int64_t faceLines = 0;    // "f" lines read

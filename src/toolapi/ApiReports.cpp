@@ -35,7 +35,7 @@ public:
 
     const PellandoWarning* warnings(const std::vector<tools::Warning>& given) {
         std::vector<PellandoWarning> list;
-        for (const tools::Warning& warning : given) list.push_back({text(warning.code), text(warning.text)});
+        for (const tools::Warning& warning : given) list.push_back({text(std::string(warning.code())), text(warning.text)});
         warningLists_.push_back(std::move(list));
         return warningLists_.back().data();
     }
@@ -107,7 +107,7 @@ template <class Report>
 void Verdict(Report& report, Store& store, int result, const tools::RewriteVerdict& verdict) {
     report.result = result;
     report.ok = verdict.ok;
-    report.error = verdict.ok ? nullptr : store.text(verdict.error);
+    report.error = verdict.ok ? nullptr : store.text(std::string(verdict.error()));
     report.message = verdict.ok ? nullptr : store.text(verdict.message);
     report.written = verdict.written;
     report.warnings = store.warnings(verdict.warnings);
@@ -176,9 +176,9 @@ PellandoCreaseReport* MakeCreaseReport(int result, const tools::CreaseOptions& o
 PellandoMeshList* MakeMeshList(const tools::MeshListing& listing) {
     Making<PellandoMeshList> making;
     PellandoMeshList& list = making.report();
-    const bool ok = listing.code == 0;
-    list.result = listing.code;
-    list.error = ok ? nullptr : making.store().text(listing.error);
+    const bool ok = listing.failure == answers::Error::None;
+    list.result = answers::ResultOf(listing.failure);
+    list.error = ok ? nullptr : making.store().text(std::string(answers::CodeOf(listing.failure)));
     list.message = ok ? nullptr : making.store().text(listing.message);
     list.meshes = making.store().meshes(listing.meshes);
     list.count = listing.meshes.size();

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "toolapi/ApiGuard.h"
 #include "toolapi/ApiReports.h"
 #include "pellando_tools.h"
 #include "tools/CreaseTool.h"
+#include "tools/ToolGuard.h"
 #include "tools/MeshChoice.h"
-#include "answers/ToolAnswers.h"
+#include "answers/Answers.h"
 #include "tools/RewriteTools.h"
 
 namespace {
@@ -68,17 +68,14 @@ int pellando_transfer_creases(const char* meshPath, const char* scenePath, const
     if (!meshPath || !scenePath) return PELLANDO_TOOLS_NULL_POINTER;
     tools::CreaseOptions options;
     tools::CreaseOutcome outcome;
-    const int result = toolapi::Guarded([&] {
+    const int result = tools::ToolGuarded([&] {
         options.meshPath = meshPath;
         options.scenePath = scenePath;
         options.names = ApiNames();
         PellandoCreaseOptions taken;
         std::string problem;
         if (!TakeOptions(given, taken, problem)) {
-            outcome.stoppedBefore = true;
-            outcome.code = PELLANDO_TOOLS_INVALID_ARGUMENT;
-            outcome.error = "invalid-options";
-            outcome.message = problem;
+            tools::StopCreases(options, outcome, answers::Error::InvalidOptions, problem);
             return outcome.code;
         }
         options.smoothingGroups = taken.smoothing_groups != 0;
@@ -89,11 +86,11 @@ int pellando_transfer_creases(const char* meshPath, const char* scenePath, const
         options.meshNamed = taken.mesh_name != nullptr;
         if (taken.mesh_name) options.meshName = taken.mesh_name;
         if (taken.value) options.value = taken.value;
-        if (tools::PrepareCreases(options, outcome)) tools::TransferCreases(options, outcome);
+        tools::RunCreases(options, outcome);
         return outcome.code;
     });
     if (result != outcome.code) return result;  // thrown before the verdict: no report to make
-    toolapi::HandOver(report, [&] { return toolapi::MakeCreaseReport(result, options, outcome); });
+    tools::HandOver(report, [&] { return toolapi::MakeCreaseReport(result, options, outcome); });
     return result;
 }
 
@@ -103,12 +100,12 @@ int pellando_list_meshes(const char* scenePath, PellandoMeshList** list) {
     if (list) *list = nullptr;
     if (!scenePath) return PELLANDO_TOOLS_NULL_POINTER;
     tools::MeshListing listing;
-    const int result = toolapi::Guarded([&] {
+    const int result = tools::ToolGuarded([&] {
         tools::ListMeshes(scenePath, listing);
-        return listing.code;
+        return answers::ResultOf(listing.failure);
     });
-    if (result != listing.code) return result;
-    toolapi::HandOver(list, [&] { return toolapi::MakeMeshList(listing); });
+    if (result != answers::ResultOf(listing.failure)) return result;
+    tools::HandOver(list, [&] { return toolapi::MakeMeshList(listing); });
     return result;
 }
 
@@ -119,11 +116,9 @@ int pellando_smooth_to_groups(const char* inputPath, const char* outputPath, uns
     if (report) *report = nullptr;
     if (!inputPath) return PELLANDO_TOOLS_NULL_POINTER;
     tools::SmoothOutcome outcome;
-    const int result = toolapi::Guarded([&] {
+    const int result = tools::ToolGuarded([&] {
         if (flags & ~PELLANDO_SMOOTH_FORCE) {
-            outcome.code = PELLANDO_TOOLS_INVALID_ARGUMENT;
-            outcome.error = "invalid-flags";
-            outcome.message = "flags holds bits that are no PELLANDO_SMOOTH_ flag";
+            tools::Fail(outcome, answers::Error::InvalidFlags, "flags holds bits that are no PELLANDO_SMOOTH_ flag");
             return outcome.code;
         }
         const std::string input = inputPath;
@@ -133,7 +128,7 @@ int pellando_smooth_to_groups(const char* inputPath, const char* outputPath, uns
         return outcome.code;
     });
     if (result != outcome.code) return result;
-    toolapi::HandOver(report, [&] { return toolapi::MakeSmoothReport(outcome); });
+    tools::HandOver(report, [&] { return toolapi::MakeSmoothReport(outcome); });
     return result;
 }
 
@@ -144,24 +139,29 @@ int pellando_swap_vertices(const char* sourcePath, const char* targetPath, unsig
     if (report) *report = nullptr;
     if (!sourcePath || !targetPath) return PELLANDO_TOOLS_NULL_POINTER;
     tools::SwapOutcome outcome;
-    const int result = toolapi::Guarded([&] {
+    const int result = tools::ToolGuarded([&] {
         if (flags & ~PELLANDO_SWAP_FORCE) {
-            outcome.code = PELLANDO_TOOLS_INVALID_ARGUMENT;
-            outcome.error = "invalid-flags";
-            outcome.message = "flags holds bits that are no PELLANDO_SWAP_ flag";
+            tools::Fail(outcome, answers::Error::InvalidFlags, "flags holds bits that are no PELLANDO_SWAP_ flag");
             return outcome.code;
         }
         tools::SwapVertices(sourcePath, targetPath, (flags & PELLANDO_SWAP_FORCE) != 0, ApiNames(), outcome);
         return outcome.code;
     });
     if (result != outcome.code) return result;
-    toolapi::HandOver(report, [&] { return toolapi::MakeSwapReport(outcome); });
+    tools::HandOver(report, [&] { return toolapi::MakeSwapReport(outcome); });
     return result;
 }
 
 void pellando_free_swap_report(PellandoSwapReport* report) { toolapi::Free(report); }
 
-const char* pellando_error_text(int result) { return answers::ResultWords(result); }
+const char* pellando_error_text(int result) {
+    const char* words = answers::MeaningOf(answers::kToolLibrary, result);
+    return words ? words : "unknown result code";
+}
+
+const char* pellando_export_result_text(const char* exportName, double result) {
+    return exportName ? answers::MeaningOf(exportName, result) : nullptr;
+}
 
 const char* pellando_tools_version(void) { return PELLANDO_RELEASE; }
 

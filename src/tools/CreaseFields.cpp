@@ -12,7 +12,7 @@ CreaseFields FieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome
     CreaseFields f;
     f.ok = outcome.ok;
     if (!outcome.ok) {
-        f.error = outcome.error;
+        f.error = std::string(outcome.error());
         f.message = outcome.message;
     }
     if (outcome.transferred) {
@@ -55,7 +55,7 @@ CreaseFields FieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome
     f.dryRun = options.dryRun;
     f.strict = options.strict;
     f.force = options.force;
-    f.sceneChanged = outcome.sceneChanged(options);
+    f.sceneChanged = outcome.sceneWritten;
     f.inPlace = r.inPlace;
     f.upToDate = outcome.transferred && outcome.ok && r.upToDate;
     f.systemError = outcome.systemError;

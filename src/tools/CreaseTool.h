@@ -11,12 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "answers/Answers.h"
+#include "maya/SceneMeshes.h"
 #include "tools/FileKinds.h"
 #include "tools/Verdict.h"
 #include "transfer/CreaseReport.h"
-#include "maya/SceneMeshes.h"
 
 namespace tools {
+
+struct CreaseOutcome;
+
+// A file the caller writes with the scene (the program's preview): checked
+// and tried once the run's own checks passed, before anything is read (open
+// answers why it cannot be, or Error::None); made ready once the rules let
+// the scene be written; put in its own place after the scene took its own.
+// Each gives the reason in `problem` when it cannot; ready and commit fail
+// as Error::PreviewUnwritable.
+struct CallerFile {
+    std::function<answers::Error(std::string& problem)> open;
+    std::function<bool(const CreaseOutcome& now, std::string& problem)> ready;
+    std::function<bool(std::string& problem)> commit;
+};
 
 struct CreaseOptions {
     std::string meshPath, scenePath;
@@ -30,64 +45,40 @@ struct CreaseOptions {
     bool keep = false;           // keep the node's old crease edges with their values
     bool listEdges = false;      // the report lists the crease edges written and dropped
     OptionNames names;
-};
-
-// Why a transfer that could have written wrote nothing.
-enum class Refusal {
-    None,
-    Intermediate,  // the scene mesh is an intermediate object, not named by its own name, without force
-    VertexCounts,  // the mesh's vertex count differs from the scene mesh's, without force
-    Strict,        // strict, and a warning
-    SceneChanged,  // the named node is no longer the one listed: another program changed the scene
-    Caller,        // a file of the caller's own, written with the scene, cannot be (see CallerOutput)
-};
-
-struct CreaseOutcome;
-
-// A file the caller writes beside the scene (the program's preview): it is
-// made ready once the scene may be written, and committed after it.
-struct CallerOutput {
-    std::string errorCode;  // for the verdict when it fails ("preview-unwritable")
-    // Answers false, with the reason in `problem`, when it cannot be made.
-    std::function<bool(const CreaseOutcome&, std::string& problem)> ready;
+    const CallerFile* caller = nullptr;  // the caller's own file, written with the scene
 };
 
 struct CreaseOutcome {
-    // Before the transfer: an option that is not valid, the mesh name.
-    bool stoppedBefore = false;                  // the transfer did not run: the verdict below says why
-    std::int64_t node = -1;                      // the node written into, when named
-    bool namedByOwnName = false;                 // named by its own name (not only its parent's)
-    maya::SceneMesh chosen;                   // that node as it was listed
-    std::vector<maya::SceneMesh> candidates;  // no such mesh, or several: what the name may have meant
-    FileKind meshKind = FileKind::Other;         // what the two files look like
+    // Before the transfer: the files' kinds, the mesh name.
+    FileKind meshKind = FileKind::Other;
     FileKind sceneKind = FileKind::Other;
-    bool swapped = false;                        // the mesh looks like a scene and the scene like a mesh
+    std::int64_t node = -1;                  // the node written into, when named
+    bool namedByOwnName = false;             // named by its own name (not only its parent's)
+    maya::SceneMesh chosen;                  // that node as it was listed
+    std::vector<maya::SceneMesh> candidates; // no such mesh, or several: what the name may have meant
 
     // The transfer.
     transfer::CreaseReport report;
     bool transferred = false;
+    answers::Status status = answers::Status::Done;  // how the transfer ended
     float result = 0;          // what GetCreases answers for the same files
     int meshError = 0;         // result -1 for the mesh: the errno of reading it
-    bool outOfMemory = false;  // memory ran out during the transfer
+    bool sceneWritten = false; // the scene was replaced
+    bool callerWritten = false;  // the caller's file took its place
     std::vector<Warning> warnings;
-    Refusal refusal = Refusal::None;
-    std::string callerProblem;  // why the caller's own file cannot be written
-    std::string callerErrorCode;
-    bool callerFailedAfter = false;  // the scene was written, the caller's file then was not
 
     // The verdict.
-    int code = 0;  // what the C API answers: the group count, or a PELLANDO_TOOLS_ code
+    answers::Error failure = answers::Error::None;  // why the run did not do what was asked
+    std::string detail;        // the words of a failure found before the transfer, or of the caller's file
+    int code = 0;              // what the C API answers: the group count, or a PELLANDO_TOOLS_ code
     bool ok = false;
-    std::string error;    // a short code for scripts; "" when ok
-    std::string message;  // what happened, in words; "" when ok
-    std::string meaning;  // `result` in words (when transferred)
-    int systemError = 0;  // the system's error number (errno) behind the failure; 0 when none
+    std::string message;       // what happened, in words; "" when ok
+    std::string meaning;       // `result` in words (when transferred)
+    int systemError = 0;       // the system's error number (errno) behind the failure; 0 when none
 
-    bool refused() const { return refusal != Refusal::None; }
-    // The scene was rewritten by this run.
-    bool sceneChanged(const CreaseOptions& options) const {
-        return transferred && result > 0 && !options.dryRun && !refused() && !report.stopped && !report.upToDate;
-    }
+    const char* error() const { return answers::CodeOf(failure); }  // "" when ok
+    // Stopped by a safety rule, or by the caller's file, once the scene was read.
+    bool refused() const;
     // The mesh was read (the transfer did not stop at it).
     bool meshRead() const;
     std::size_t dropped() const { return report.creaseEdges - report.written; }
@@ -97,31 +88,21 @@ struct CreaseOutcome {
 // decimal number, digits with optionally a point and digits.
 bool IsCreaseValue(const std::string& value);
 
-// The checks before any file is touched, and the mesh name: false, with the
-// verdict set, when the transfer must not run (an invalid value, the scene
-// being the mesh, a file of the wrong kind (a Maya scene as the mesh; an
-// OBJ mesh, an empty or a binary file as the scene; the two swapped), a
-// name that names no mesh node or several, a scene that cannot be read for
-// its meshes).
-bool PrepareCreases(const CreaseOptions& options, CreaseOutcome& outcome);
+// The whole run: the checks before any file is touched (an invalid value,
+// the scene being the mesh, a file of the wrong kind: a Maya scene as the
+// mesh, an OBJ mesh, an empty or a binary file as the scene, the two
+// swapped; a name that names no mesh node or several), the caller's file
+// tried, the transfer by the rules, the caller's file put in its place;
+// then the verdict.
+void RunCreases(const CreaseOptions& options, CreaseOutcome& outcome);
 
-// Stops the run before the transfer, as PrepareCreases does: for the
-// caller's own checks (the program's preview).
-void StopBefore(CreaseOutcome& outcome, int code, const std::string& error, const std::string& message);
+// A run stopped before anything was read by a check of the caller's own
+// (the C API's options struct): the verdict for `failure`, in `message`.
+void StopCreases(const CreaseOptions& options, CreaseOutcome& outcome, answers::Error failure,
+                 const std::string& message);
 
-// The transfer, by the rules, after PrepareCreases; `caller` (may be null) is
-// made ready once the rules allow the scene to be written. Sets the verdict.
-void TransferCreases(const CreaseOptions& options, CreaseOutcome& outcome, const CallerOutput* caller = nullptr);
-
-// The caller's own file cannot be written: before the transfer (nothing was
-// done), or after the scene was written. Sets the verdict again.
-void CallerFailedBefore(const CreaseOptions& options, CreaseOutcome& outcome, const std::string& errorCode,
-                        const std::string& problem);
-void CallerFailedAfter(const CreaseOptions& options, CreaseOutcome& outcome, const std::string& errorCode,
-                       const std::string& problem);
-
-// Whether the verdict's code is a usage error: an option or a name the
-// caller must change (the program's exit status 2).
-bool IsUsageError(int code);
+// Whether a failure is a usage error: an option, a name or a file the caller
+// must change (the program's exit status 2).
+bool IsUsageError(answers::Error failure);
 
 }  // namespace tools

@@ -40,12 +40,17 @@ std::string CannotWrite(const std::string& role, files::WriteFailure failure, in
     return role + " cannot be written" + why + kept;
 }
 
-std::string WriteFailureCode(const std::string& role, files::WriteFailure failure) {
+answers::Error WriteFailureError(Role role, files::WriteFailure failure) {
+    using answers::Error;
     switch (failure) {
-    case files::WriteFailure::Changed: return role + "-changed";
-    case files::WriteFailure::NoRoom: return "no-room";
-    case files::WriteFailure::Interrupted: return "interrupted";
-    default: return role + "-unwritable";
+    case files::WriteFailure::Changed:
+        return role == Role::Scene ? Error::SceneChanged : role == Role::Output ? Error::OutputChanged : Error::TargetChanged;
+    case files::WriteFailure::NoRoom: return Error::NoRoom;
+    case files::WriteFailure::Interrupted: return Error::Interrupted;
+    default:
+        return role == Role::Scene    ? Error::SceneUnwritable
+               : role == Role::Output ? Error::OutputUnwritable
+                                      : Error::TargetUnwritable;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "answers/Answers.h"
+
 #include "files/FileReplacer.h"
 
 namespace tools {
@@ -26,11 +28,14 @@ std::string CannotRead(const std::string& role, int error);
 // left as it was". `inPlace`: the content was being copied over it.
 std::string CannotWrite(const std::string& role, files::WriteFailure failure, int error, bool inPlace);
 
-// The short code of a replacement's failure, for scripts: "ROLE-changed"
-// (another program changed it meanwhile), "no-room" (in place, too little
-// room on its disk), "interrupted", else "ROLE-unwritable"; ROLE being
-// "scene", "output", "target".
-std::string WriteFailureCode(const std::string& role, files::WriteFailure failure);
+// The file a replacement was for.
+enum class Role { Scene, Output, Target };
+
+// The error of a replacement's failure: another program changed the file
+// meanwhile (SceneChanged...), too little room on its disk for a copy in
+// place (NoRoom), an interrupt (Interrupted), else it cannot be written
+// (SceneUnwritable...).
+answers::Error WriteFailureError(Role role, files::WriteFailure failure);
 
 // The error number of reading the file at `path` whole, as the library reads
 // it: -1 when it reads to its end; 0 when a 0x1A byte would cut it short.

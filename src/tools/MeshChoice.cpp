@@ -15,15 +15,13 @@ void ListMeshes(const std::string& scenePath, MeshListing& listing) {
     const FileKind kind = KindOf(scenePath);
     const auto notAScene = [&](const std::string& looks) {
         listing.meshes.clear();
-        listing.code = PELLANDO_TOOLS_WRONG_FILE_KIND;
-        listing.error = "not-a-scene";
+        listing.failure = answers::Error::NotAScene;
         listing.message = "the scene " + ValidText(scenePath) + " is " + looks + ", not a Maya ASCII scene; nothing was done";
     };
     if (!MayBeScene(kind)) return notAScene(KindWords(kind));
-    if (maya::ListSceneMeshes(scenePath.c_str(), listing.meshes) != 0) {
+    if (!maya::ListSceneMeshes(scenePath.c_str(), listing.meshes)) {
         listing.meshes.clear();
-        listing.code = PELLANDO_TOOLS_FAILED;
-        listing.error = "scene-unreadable";
+        listing.failure = answers::Error::SceneUnreadable;
         const int error = ReadErrorOf(scenePath);
         listing.systemError = std::max(0, error);
         listing.message = CannotRead("the scene", error) + "; it was left as it was";

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "answers/Answers.h"
 #include "maya/SceneMeshes.h"
 
 namespace tools {
 
 // A scene's mesh nodes, or why they cannot be had.
 struct MeshListing {
-    int code = 0;                // PELLANDO_TOOLS_OK; PELLANDO_TOOLS_FAILED: the scene cannot be read;
-                                 // PELLANDO_TOOLS_WRONG_FILE_KIND: it is no scene
-    std::string error, message;  // "scene-unreadable" or "not-a-scene", and why, on failure
+    answers::Error failure = answers::Error::None;  // SceneUnreadable, or NotAScene: it is no scene
+    std::string message;         // why, on failure
     int systemError = 0;         // the system's error number (errno) of a failure to read; 0 when none
     std::vector<maya::SceneMesh> meshes;
 };

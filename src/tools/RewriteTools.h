@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "answers/Answers.h"
 #include "tools/Verdict.h"
 #include "leanOBJ/RewriteCounts.h"
 
@@ -15,16 +16,20 @@ namespace tools {
 struct RewriteVerdict {
     int code = 0;            // what the C API answers: PELLANDO_TOOLS_OK or a failure code
     float exportResult = 0;  // what the export answers for the same files (0, -1, -3)
+    bool ran = false;        // the export's rewrite ran (not stopped before by a usage error or a refusal)
     bool ok = false;
-    bool usage = false;   // the caller must change the command (an output that is an input, a file of
-                          // another kind)
-    std::string error;    // a short code for scripts; "" when ok
+    answers::Error failure = answers::Error::None;  // why it did not do what was asked
     std::string message;  // what happened, in words; "" when ok
     std::vector<Warning> warnings;
     bool written = false;   // the output was replaced
     bool upToDate = false;  // the output held the new content already: it was left alone
     int systemError = 0;    // the system's error number (errno) behind a failure; 0 when none
+
+    const char* error() const { return answers::CodeOf(failure); }  // a short code for scripts; "" when ok
 };
+
+// Sets the verdict of a rewrite that failed, or was refused or stopped.
+void Fail(RewriteVerdict& verdict, answers::Error failure, const std::string& message);
 
 struct SmoothOutcome : RewriteVerdict {
     leanOBJ::SmoothCounts counts;

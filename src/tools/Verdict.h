@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "answers/Answers.h"
+
 namespace tools {
 
 struct Warning {
-    std::string code;  // "creases-dropped", "vertex-counts-differ", "intermediate-mesh", "in-place", ...
+    answers::Warning kind;
     std::string text;
+
+    const char* code() const { return answers::CodeOf(kind); }
 };
 
 // How the caller spells its options in messages that tell how to change

@@ -133,7 +133,7 @@ obj::GroupBoundaries TwoPartMesh::finish() {
 // it allows) and, after a failed read, the vertex lines.
 obj::GroupBoundaries TwoPartMesh::Failure(MeshEnd end, const obj::GroupParser* read) {
     obj::GroupBoundaries result;
-    result.status = end == MeshEnd::TooManyGroups ? PELLANDO_TOO_MANY_GROUPS : PELLANDO_FAILED;
+    result.status = end == MeshEnd::TooManyGroups ? answers::Status::TooManyGroups : answers::Status::Failed;
     if (end == MeshEnd::TooManyGroups) {
         result.groupCount = obj::kMaxGroups;
     } else if (read) {
@@ -163,7 +163,7 @@ CreaseSchedule DefaultSchedule() {
     return schedule;
 }
 
-float TransferCreases(const CreaseRequest& request, CreaseReport* report, const CreaseSchedule& schedule) {
+CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report, const CreaseSchedule& schedule) {
     const char* const objPath = request.meshPath.c_str();
     const char* const scenePath = request.scenePath.c_str();
     std::uint64_t sceneSize = 0;
@@ -202,9 +202,12 @@ float TransferCreases(const CreaseRequest& request, CreaseReport* report, const 
         report->creaseEdges = boundaries.edges.size();
     }
     // On a failure, or without crease edges, the scene is left as it was.
-    if (boundaries.status != PELLANDO_OK) return boundaries.status;
-    if (boundaries.edges.empty()) return PELLANDO_NO_CREASE_EDGES;
-    return scene.finish(boundaries.edges, boundaries.groupCount, &request, report);
+    CreaseAnswer answer;
+    answer.groups = boundaries.groupCount;
+    if (boundaries.status != answers::Status::Done) answer.status = boundaries.status;
+    else if (boundaries.edges.empty()) answer.status = answers::Status::NoCreaseEdges;
+    else answer.status = scene.finish(boundaries.edges, &request, report);
+    return answer;
 }
 
 }  // namespace transfer

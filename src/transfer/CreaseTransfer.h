@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "answers/Answers.h"
 #include "transfer/CreaseReport.h"
 
 namespace transfer {
@@ -23,11 +24,19 @@ struct CreaseSchedule {
 // The choices the exports make, by the files' sizes.
 CreaseSchedule DefaultSchedule();
 
+// What a transfer answers: how it ended and, when it is done, the number of
+// groups in the mesh (what GetCreasesOBJ counts).
+struct CreaseAnswer {
+    answers::Status status = answers::Status::Failed;
+    int groups = 0;
+    float exportResult() const { return answers::ExportResult(status, groups); }
+};
+
 // GetCreasesOBJ for `request`, filling `report` when it is not null.
 // Answers what GetCreasesOBJ answers for the same files; a dry run, or a
 // stop by the request's proceed, answers what writing would have answered
 // but writes nothing (a dry run probes whether the scene could be written).
-float TransferCreases(const CreaseRequest& request, CreaseReport* report,
+CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
                       const CreaseSchedule& schedule = DefaultSchedule());
 
 }  // namespace transfer

@@ -7,12 +7,13 @@
 #include "maya/CreaseStatement.h"
 #include "maya/SceneFeed.h"
 #include "maya/SceneScan.h"
-#include "pellando.h"
 #include "platform/Platform.h"
 
 namespace transfer {
 
 namespace {
+
+using answers::Status;
 
 constexpr std::string_view kMayaHeader = "//Maya ASCII";
 
@@ -72,17 +73,17 @@ void FillNode(const maya::SceneScan& scan, const maya::KeptCreases& kept, Crease
     report.kept = report.statementPairs - report.written;
 }
 
-float SceneUnreadable(int error, CreaseReport* report) {
+Status SceneUnreadable(int error, CreaseReport* report) {
     if (report) report->sceneError = error;
-    return PELLANDO_FAILED;
+    return Status::Failed;
 }
 
-float SceneUnwritable(const files::FileReplacer& out, CreaseReport* report) {
+Status SceneUnwritable(const files::FileReplacer& out, CreaseReport* report) {
     if (report) {
         report->writeFailure = out.failure();
         report->writeError = out.error();
     }
-    return PELLANDO_CANNOT_WRITE;
+    return Status::CannotWrite;
 }
 
 }  // namespace
@@ -132,20 +133,19 @@ void SceneRewrite::copyAhead(const std::function<bool()>& more) {
     lastLineEnded_ = read.lastLineEnded;
 }
 
-float SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request,
-                           CreaseReport* report) {
+Status SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, const CreaseRequest* request, CreaseReport* report) {
     const std::int64_t node = request ? request->meshNode : -1;
     // The old statement's pairs are read only for those who want them.
     maya::SceneScan scan(creaseEdges, node, report || (request && request->keep));
-    if (request && request->dryRun) return dryRun(scan, creaseEdges, groupCount, *request, report);
-    const float streamed = stream(scan, report);
-    if (streamed != PELLANDO_OK) return streamed;
-    return splice(scan, creaseEdges, groupCount, request, report);
+    if (request && request->dryRun) return dryRun(scan, creaseEdges, *request, report);
+    const Status streamed = stream(scan, report);
+    if (streamed != Status::Done) return streamed;
+    return splice(scan, creaseEdges, request, report);
 }
 
 // The scene fed to the scan; where it was not copied ahead, copied as it
 // goes. Every line is written back as it was, but for its line end.
-float SceneRewrite::stream(maya::SceneScan& scan, CreaseReport* report) {
+Status SceneRewrite::stream(maya::SceneScan& scan, CreaseReport* report) {
     files::TextReader scene;
     if (!scene.open(path_.c_str(), rules_)) return SceneUnreadable(scene.error(), report);
     if (copied_) {
@@ -164,12 +164,12 @@ float SceneRewrite::stream(maya::SceneScan& scan, CreaseReport* report) {
     }
     if (!out_.good()) return SceneUnwritable(out_, report);
     scan.finish();
-    return PELLANDO_OK;
+    return Status::Done;
 }
 
 // A dry run: the scan alone, and a probe of what writing would meet.
-float SceneRewrite::dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount,
-                           const CreaseRequest& request, CreaseReport* report) {
+Status SceneRewrite::dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest& request,
+                            CreaseReport* report) {
     files::TextReader scene;
     if (!scene.open(path_.c_str(), rules_)) return SceneUnreadable(scene.error(), report);
     std::uint64_t grows = 0;  // the CRs the copy would give lone LFs
@@ -183,7 +183,7 @@ float SceneRewrite::dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdg
     const maya::StatementPlace place = scan.place();
     const maya::KeptCreases kept = KeptPairs(scan, &request);
     if (report) fillReport(scan, creaseEdges, kept, request.listEdges, *report);
-    if (place.kind == maya::StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
+    if (place.kind == maya::StatementPlace::Kind::None) return Status::NoEdgeList;
     const std::uint64_t statement =
         maya::CreaseStatementSize(scan.creaseNumbers(), request.value, kept, rules_.newline());
     const std::uint64_t size = read.bytes + grows + (read.lastLineEnded ? 0 : rules_.newline().size()) + statement -
@@ -197,32 +197,32 @@ float SceneRewrite::dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdg
     // A copy in place finds its disk full only when the rules let it write:
     // the caller tells (CreaseReport::writeFailure).
     if (probe.failure != files::WriteFailure::None && probe.failure != files::WriteFailure::NoRoom)
-        return PELLANDO_CANNOT_WRITE;
-    return static_cast<float>(groupCount);
+        return Status::CannotWrite;
+    return Status::Done;
 }
 
 // The new statement put in the replacement in place of the old one (or
 // after the edge list), once the caller's rules let it; then the commit.
-float SceneRewrite::splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount,
-                           const CreaseRequest* request, CreaseReport* report) {
+Status SceneRewrite::splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest* request,
+                            CreaseReport* report) {
     const maya::StatementPlace place = scan.place();
     const maya::KeptCreases kept = KeptPairs(scan, request);
     if (report) fillReport(scan, creaseEdges, kept, request && request->listEdges, *report);
-    if (place.kind == maya::StatementPlace::Kind::None) return PELLANDO_NO_EDGE_LIST;
+    if (place.kind == maya::StatementPlace::Kind::None) return Status::NoEdgeList;
     if (report) report->inPlace = out_.inPlace();
     if (request && request->proceed && report && !request->proceed(*report)) {
         report->stopped = true;
-        return static_cast<float>(groupCount);  // the replacement is abandoned: the scene stays
+        return Status::Done;  // the replacement is abandoned: the scene stays
     }
     const maya::AscendingNumbers& numbers = scan.creaseNumbers();
     const std::string_view value = request ? std::string_view(request->value) : maya::kDefaultCreaseValue;
     const std::uint64_t from = outputAt(place.from), to = outputAt(place.to);
-    if (from == UINT64_MAX || to == UINT64_MAX) return PELLANDO_FAILED;
+    if (from == UINT64_MAX || to == UINT64_MAX) return Status::Failed;
     out_.splice(from, to, maya::CreaseStatementSize(numbers, value, kept, rules_.newline()),
                 [&] { maya::WriteCreaseStatement(out_, numbers, value, kept, rules_.newline()); });
     if (!out_.commit()) return SceneUnwritable(out_, report);
     if (report) report->upToDate = out_.unchanged();
-    return static_cast<float>(groupCount);
+    return Status::Done;
 }
 
 std::uint64_t SceneRewrite::outputAt(std::uint64_t p) const {

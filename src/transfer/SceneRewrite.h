@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "answers/Answers.h"
 #include "files/FileReplacer.h"
 #include "files/LineIndex.h"
 #include "maya/CreaseStatement.h"
@@ -40,23 +41,23 @@ public:
     void copyAhead(const std::function<bool()>& more);
 
     // Writes the new statement for `creaseEdges` in place of the old one;
-    // every other line passes through. Answers `groupCount` when the scene
-    // was rewritten, PELLANDO_FAILED when it cannot be opened or read,
-    // PELLANDO_NO_EDGE_LIST when it has neither an edge list nor a crease
-    // statement (the file is left as it was), and PELLANDO_CANNOT_WRITE when
-    // it cannot be written (left as it was). Uses the copy made ahead, if
-    // any. With a request, does what it asks (a dry run reads the scene and
-    // probes its replacement); with a report, fills in what the scene held.
-    float finish(const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest* request = nullptr,
-                 CreaseReport* report = nullptr);
+    // every other line passes through. Answers Done when the scene was
+    // rewritten, Failed when it cannot be opened or read, NoEdgeList when it
+    // has neither an edge list nor a crease statement (the file is left as it
+    // was), and CannotWrite when it cannot be written (left as it was). Uses
+    // the copy made ahead, if any. With a request, does what it asks (a dry
+    // run reads the scene and probes its replacement); with a report, fills
+    // in what the scene held.
+    answers::Status finish(const mesh::EdgeSet& creaseEdges, const CreaseRequest* request = nullptr,
+                           CreaseReport* report = nullptr);
 
 private:
     bool copy(std::string_view run, std::uint64_t at);
-    float stream(maya::SceneScan& scan, CreaseReport* report);
-    float dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount, const CreaseRequest& request,
-                 CreaseReport* report);
-    float splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, int groupCount,
-                 const CreaseRequest* request, CreaseReport* report);
+    answers::Status stream(maya::SceneScan& scan, CreaseReport* report);
+    answers::Status dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest& request,
+                           CreaseReport* report);
+    answers::Status splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest* request,
+                           CreaseReport* report);
     void fillReport(const maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const maya::KeptCreases& kept,
                     bool listEdges, CreaseReport& report) const;
     bool reread(std::uint64_t from, std::size_t size, char* into) const;

@@ -77,7 +77,7 @@ struct Transfer {
         request.meshPath = scratch.path("mesh.obj");
         request.scenePath = scratch.path("scene.ma");
         request.groupChar = groupChar;
-        result = transfer::TransferCreases(request, &report);
+        result = transfer::TransferCreases(request, &report).exportResult();
         return result;
     }
 };

@@ -76,7 +76,7 @@ Outcome Transfer(const std::string& obj, const std::string& scene, char group, c
     request.dryRun = dryRun;
     request.listEdges = true;
     Outcome outcome;
-    outcome.result = transfer::TransferCreases(request, &outcome.report, schedule);
+    outcome.result = transfer::TransferCreases(request, &outcome.report, schedule).exportResult();
     outcome.scene = scratch.read("scene.ma");
     outcome.names = scratch.names();
     return outcome;

@@ -54,12 +54,10 @@ struct ToolRun {
         options.meshPath = scratch.path("mesh.obj");
         options.scenePath = scratch.path("scene.ma");
     }
-    void go() {
-        if (tools::PrepareCreases(options, outcome)) tools::TransferCreases(options, outcome);
-    }
+    void go() { tools::RunCreases(options, outcome); }
     std::vector<std::string> warningCodes() const {
         std::vector<std::string> codes;
-        for (const tools::Warning& warning : outcome.warnings) codes.push_back(warning.code);
+        for (const tools::Warning& warning : outcome.warnings) codes.push_back(warning.code());
         return codes;
     }
 };
@@ -130,10 +128,10 @@ TEST(CreaseToolTest, TheRulesDecideWhetherTheSceneIsWritten) {
         run.options.strict = c.strict;
         run.go();
         EXPECT_EQ(run.outcome.code, c.code) << c.what;
-        EXPECT_EQ(run.outcome.error, c.error) << c.what;
+        EXPECT_STREQ(run.outcome.error(), c.error) << c.what;
         EXPECT_EQ(run.outcome.ok, c.written != nullptr) << c.what;
         EXPECT_EQ(run.warningCodes(), c.warnings) << c.what;
-        EXPECT_EQ(run.outcome.sceneChanged(run.options), c.written != nullptr) << c.what;
+        EXPECT_EQ(run.outcome.sceneWritten, c.written != nullptr) << c.what;
         const std::string after = run.scratch.read("scene.ma");
         if (!c.written) {
             EXPECT_EQ(after, scene) << c.what;
@@ -170,7 +168,7 @@ TEST(CreaseToolTest, AnIntermediateObjectIsRefusedWithTheVisibleMeshesAndHowToCh
     ToolRun dry(Scene());
     dry.options.dryRun = true;
     dry.go();
-    EXPECT_EQ(dry.outcome.error, "intermediate-mesh");
+    EXPECT_STREQ(dry.outcome.error(), "intermediate-mesh");
     EXPECT_FALSE(dry.outcome.ok);
 }
 
@@ -231,17 +229,17 @@ TEST(CreaseToolTest, OptionsAndNamesThatCannotBeUsedStopBeforeTheTransfer) {
         run.options.value = c.value;
         run.options.meshNamed = c.mesh != nullptr;
         run.options.meshName = c.mesh ? c.mesh : "";
-        EXPECT_FALSE(tools::PrepareCreases(run.options, run.outcome)) << c.value;
+        run.go();
         EXPECT_EQ(run.outcome.code, c.code) << c.value;
-        EXPECT_EQ(run.outcome.error, c.error) << c.value;
-        EXPECT_TRUE(tools::IsUsageError(run.outcome.code));
-        EXPECT_TRUE(run.outcome.stoppedBefore && !run.outcome.transferred);
+        EXPECT_STREQ(run.outcome.error(), c.error) << c.value;
+        EXPECT_TRUE(tools::IsUsageError(run.outcome.failure));
+        EXPECT_TRUE(!run.outcome.ok && !run.outcome.transferred);
     }
     // Candidates: every mesh, each with its parent, vertices and whether it is intermediate.
     ToolRun unknown(Scene());
     unknown.options.meshNamed = true;
     unknown.options.meshName = "nothing";
-    tools::PrepareCreases(unknown.options, unknown.outcome);
+    unknown.go();
     EXPECT_NE(unknown.outcome.message.find(
                   "\n  body|bodyShapeOrig  (\"bodyShapeOrig\" under \"body\", 4 vertices, intermediate)"),
               std::string::npos)
@@ -249,17 +247,17 @@ TEST(CreaseToolTest, OptionsAndNamesThatCannotBeUsedStopBeforeTheTransfer) {
     // The scene given as the mesh, under another spelling.
     ToolRun same(Scene());
     same.options.scenePath = same.scratch.path("./mesh.obj");
-    EXPECT_FALSE(tools::PrepareCreases(same.options, same.outcome));
+    same.go();
     EXPECT_EQ(same.outcome.code, PELLANDO_TOOLS_OUTPUT_IS_INPUT);
     // A scene that cannot be read for its meshes: a failure, not a usage error.
     ToolRun missing(Scene());
     missing.options.scenePath = missing.scratch.path("missing.ma");
     missing.options.meshNamed = true;
     missing.options.meshName = "bodyShape";
-    EXPECT_FALSE(tools::PrepareCreases(missing.options, missing.outcome));
+    missing.go();
     EXPECT_EQ(missing.outcome.code, PELLANDO_TOOLS_FAILED);
-    EXPECT_EQ(missing.outcome.error, "scene-unreadable");
-    EXPECT_FALSE(tools::IsUsageError(missing.outcome.code));
+    EXPECT_STREQ(missing.outcome.error(), "scene-unreadable");
+    EXPECT_FALSE(tools::IsUsageError(missing.outcome.failure));
 }
 
 TEST(CreaseToolTest, ACreaseValueIsANonNegativeDecimalNumber) {
@@ -277,12 +275,17 @@ TEST(CreaseToolTest, ASceneChangedSinceItsMeshesWereListedIsNotWritten) {
         ToolRun run(Scene());
         run.options.meshNamed = true;
         run.options.meshName = "bodyShape";
-        ASSERT_TRUE(tools::PrepareCreases(run.options, run.outcome));
         std::string changed = Scene();
         changed.insert(changed.find("createNode transform"), inserted);
-        run.scratch.write("scene.ma", changed);
-        tools::TransferCreases(run.options, run.outcome);
-        EXPECT_EQ(run.outcome.error, "scene-changed") << inserted;
+        // Between the listing and the transfer (where a caller's file is tried).
+        tools::CallerFile meanwhile;
+        meanwhile.open = [&](std::string&) {
+            run.scratch.write("scene.ma", changed);
+            return answers::Error::None;
+        };
+        run.options.caller = &meanwhile;
+        run.go();
+        EXPECT_STREQ(run.outcome.error(), "scene-changed") << inserted;
         EXPECT_EQ(run.outcome.code, PELLANDO_TOOLS_CANNOT_WRITE) << inserted;
         EXPECT_EQ(run.scratch.read("scene.ma"), changed) << inserted;
     }

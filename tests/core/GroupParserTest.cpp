@@ -45,7 +45,7 @@ Read ReadByTransfer(const Scratch& scratch, char group, const transfer::CreaseSc
     request.dryRun = true;
     request.listEdges = true;
     transfer::CreaseReport report;
-    const float result = transfer::TransferCreases(request, &report, schedule);
+    const float result = transfer::TransferCreases(request, &report, schedule).exportResult();
     Read read;
     read.status = result > 0 || result == PELLANDO_NO_CREASE_EDGES ? 0.0f : result;
     read.groupCount = report.groupCount;

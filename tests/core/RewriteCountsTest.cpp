@@ -17,7 +17,7 @@ TEST(RewriteCountsTest, SmoothingRewriteCountsEachKindOfLineAndWritesWhatTheWork
     scratch.write("in.obj", obj);
     leanOBJ::SmoothCounts counts;
     EXPECT_EQ(leanOBJ::SmoothToGroups(scratch.path("in.obj").c_str(), scratch.path("counted.obj").c_str(), &counts),
-              PELLANDO_OK);
+              answers::Status::Done);
     EXPECT_EQ(counts.groupsMade, 2u);
     EXPECT_EQ(counts.groupsCommented, 2u);
     EXPECT_EQ(counts.linesDropped, 3u);

@@ -49,7 +49,7 @@ TEST(SceneMeshesTest, ListsEveryMeshNodeWithWhatItHolds) {
     Scratch scratch;
     scratch.write("scene.ma", Scene());
     std::vector<maya::SceneMesh> meshes;
-    ASSERT_EQ(maya::ListSceneMeshes(scratch.path("scene.ma").c_str(), meshes), PELLANDO_OK);
+    ASSERT_TRUE(maya::ListSceneMeshes(scratch.path("scene.ma").c_str(), meshes));
     ASSERT_EQ(meshes.size(), 3u);
     EXPECT_EQ(meshes[0].name, "bodyShape");
     EXPECT_EQ(meshes[0].parent, "body");
@@ -70,7 +70,7 @@ TEST(SceneMeshesTest, ListsEveryMeshNodeWithWhatItHolds) {
     std::size_t at = scene.find("createNode mesh -n \"planeShape\"");
     EXPECT_EQ(meshes[2].line, 1u + std::count(scene.begin(), scene.begin() + at, '\n'));
 
-    EXPECT_EQ(maya::ListSceneMeshes(scratch.path("missing.ma").c_str(), meshes), PELLANDO_FAILED);
+    EXPECT_FALSE(maya::ListSceneMeshes(scratch.path("missing.ma").c_str(), meshes));
 }
 
 TEST(SceneMeshesTest, ANameFindsOneMeshOrListsTheCandidates) {
@@ -119,7 +119,7 @@ struct Transfer {
         request.scenePath = scratch.path("scene.ma");
     }
     std::string run() {
-        result = transfer::TransferCreases(request, &report);
+        result = transfer::TransferCreases(request, &report).exportResult();
         return scratch.read("scene.ma");
     }
 };
@@ -130,7 +130,7 @@ TEST(SceneMeshesTest, ATransferWritesIntoTheChosenNode) {
     std::vector<maya::SceneMesh> meshes;
     Scratch listing;
     listing.write("scene.ma", scene);
-    ASSERT_EQ(maya::ListSceneMeshes(listing.path("scene.ma").c_str(), meshes), PELLANDO_OK);
+    ASSERT_TRUE(maya::ListSceneMeshes(listing.path("scene.ma").c_str(), meshes));
 
     Transfer transfer(scene);
     transfer.request.meshNode = static_cast<std::int64_t>(meshes[1].node);

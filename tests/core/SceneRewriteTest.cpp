@@ -59,10 +59,10 @@ TEST(SceneRewriteTest, CopyAheadGivesWhatOnePassGives) {
         for (text::TextRules rules : {text::kPosixRules, text::kWindowsRules}) {
             scratch.write("one.ma", scene);
             scratch.write("ahead.ma", scene);
-            float onePass = transfer::SceneRewrite(scratch.path("one.ma").c_str(), rules, false).finish(creases, 3);
+            const answers::Status onePass = transfer::SceneRewrite(scratch.path("one.ma").c_str(), rules, false).finish(creases);
             transfer::SceneRewrite rewrite(scratch.path("ahead.ma").c_str(), rules, false);
             rewrite.copyAhead(nullptr);
-            float ahead = rewrite.finish(creases, 3);
+            const answers::Status ahead = rewrite.finish(creases);
             ASSERT_EQ(ahead, onePass) << testing::PrintToString(scene) << rules.windows;
             ASSERT_EQ(scratch.read("ahead.ma"), scratch.read("one.ma")) << testing::PrintToString(scene) << rules.windows;
         }
@@ -93,7 +93,7 @@ TEST(SceneRewriteTest, MissingSceneAnswersMinusOne) {
     for (bool copyAhead : {true, false}) {
         transfer::SceneRewrite rewrite(scratch.path("missing.ma").c_str(), platform::kTextRules, false);
         if (copyAhead) rewrite.copyAhead(nullptr);
-        EXPECT_EQ(rewrite.finish(creases, 1), PELLANDO_FAILED);
+        EXPECT_EQ(rewrite.finish(creases), answers::Status::Failed);
     }
     EXPECT_TRUE(scratch.names().empty());
 }

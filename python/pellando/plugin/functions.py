@@ -103,12 +103,26 @@ def _call(name: str, text: Optional[bytes], number: float = 0.0,
     return int(result)
 
 
-def _raise(code: int, export_name: str, meanings: Dict[int, str],
-           filename: Optional[PathArg] = None, filename2: Optional[PathArg] = None) -> NoReturn:
+def meaning(export_name: str, code: float) -> str:
+    """What an export means by a result it answered, in words: the library's own (its table of answers).
+
+    The words come from the tool library, which holds that table; where it
+    cannot be loaded, the export and the code are all there is to say.
+    """
+    from .. import tools  # the top level, which loads the tool library
+    try:
+        words = tools.export_result_text(export_name, code)
+    except LibraryError:
+        words = None
+    return words if words is not None else "%s answered %g" % (export_name, code)
+
+
+def _raise(code: int, export_name: str, filename: Optional[PathArg] = None,
+           filename2: Optional[PathArg] = None) -> NoReturn:
     """Raises the exception for an export's failure code, with its meaning in words."""
-    meaning = meanings.get(code, "failed with an unexpected result code")
+    meaning_ = meaning(export_name, code)
     cls = _CREASES_CLASSES.get(code, errors.PellandoError) if export_name == "GetCreases" else errors.PellandoError
-    raise cls(code, meaning, export_name, filename, filename2)
+    raise cls(code, meaning_, export_name, filename, filename2)
 
 
 def version() -> int:
@@ -116,17 +130,6 @@ def version() -> int:
     return _call("Version", None, 0.0, None)
 
 
-_CREASES_MEANINGS = {
-    FAILED: "the mesh or the scene cannot be opened or read",
-    CANNOT_WRITE: "the scene cannot be written; it was left as it was",
-    NO_CREASE_EDGES: "the mesh has no crease edges (no group lines of the chosen kind, "
-                     "no faces, or closed groups only); the scene was not touched",
-    NO_EDGE_LIST: "the scene has neither an edge list nor a crease statement; "
-                  "it was left as it was",
-    CREASES_NULL_POINTER: "a path was missing",
-    TOO_MANY_GROUPS: "the mesh has more than 8191 distinct group lines; "
-                     "the scene was not touched",
-}
 
 
 # GetCreases's failures about the files' content have their own classes.
@@ -173,19 +176,14 @@ def transfer_creases(mesh: PathArg, scene: PathArg, smoothing_groups: bool = Fal
     code = _call("GetCreases", _paths.encode(mesh), 1.0 if smoothing_groups else 0.0, _paths.encode(scene))
     if code == FAILED:
         # The library does not say which of the two it could not read.
-        _raise(code, "GetCreases", _CREASES_MEANINGS, mesh, scene)
+        _raise(code, "GetCreases", mesh, scene)
     if code in (CANNOT_WRITE, NO_EDGE_LIST):
-        _raise(code, "GetCreases", _CREASES_MEANINGS, scene)
+        _raise(code, "GetCreases", scene)
     if code < 0:
-        _raise(code, "GetCreases", _CREASES_MEANINGS, mesh)
+        _raise(code, "GetCreases", mesh)
     return code
 
 
-_SMOOTH_MEANINGS = {
-    FAILED: "the input OBJ file cannot be opened or read; nothing was written",
-    NULL_POINTER: "a path was missing",
-    CANNOT_WRITE: "the output OBJ file cannot be written; it was left as it was",
-}
 
 
 def smooth_to_groups(input: PathArg, output: Optional[PathArg] = None) -> None:
@@ -210,16 +208,10 @@ def smooth_to_groups(input: PathArg, output: Optional[PathArg] = None) -> None:
     target = input if output is None else output
     code = _call("SmoothtoGroupOBJ", _paths.encode(input), 0.0, _paths.encode(target))
     if code < 0:
-        _raise(code, "SmoothtoGroupOBJ", _SMOOTH_MEANINGS,
+        _raise(code, "SmoothtoGroupOBJ",
                target if code == CANNOT_WRITE else input)
 
 
-_SWAP_MEANINGS = {
-    FAILED: "the target was left as it was: the source or the target cannot be read, "
-                   "the target cannot be written, the source has no vertex lines, the vertex "
-                   "counts differ, or the target holds nothing but vertex lines and comments",
-    NULL_POINTER: "a path was missing",
-}
 
 
 def swap_vertices(source: PathArg, target: PathArg) -> None:
@@ -239,11 +231,9 @@ def swap_vertices(source: PathArg, target: PathArg) -> None:
     """
     code = _call("SwapVertices", _paths.encode(source), 0.0, _paths.encode(target))
     if code < 0:
-        _raise(code, "SwapVertices", _SWAP_MEANINGS, target, source)
+        _raise(code, "SwapVertices", target, source)
 
 
-_OPEN_FOLDER_MEANINGS = {FAILED: "the folder cannot be opened for listing"}
-_GET_FILE_MEANINGS = {FAILED: "the listing was closed while read"}
 
 
 @overload
@@ -275,7 +265,7 @@ def list_folder(folder: PathArg) -> Union[List[str], List[bytes]]:
     with _listing_lock:
         code = _call("OpenFolder", encoded)
         if code < 0:
-            _raise(code, "OpenFolder", _OPEN_FOLDER_MEANINGS, folder)
+            _raise(code, "OpenFolder", folder)
         try:
             while True:
                 code = _call("GetFile", None, 0.0, name)
@@ -283,7 +273,7 @@ def list_folder(folder: PathArg) -> Union[List[str], List[bytes]]:
                     break
                 if code < 0:
                     # Another user of the library in this process closed the listing.
-                    _raise(code, "GetFile", _GET_FILE_MEANINGS, folder)
+                    _raise(code, "GetFile", folder)
                 if name.value not in (b".", b".."):
                     names.append(name.value)
         finally:
@@ -293,7 +283,6 @@ def list_folder(folder: PathArg) -> Union[List[str], List[bytes]]:
     return [os.fsdecode(entry) for entry in names]
 
 
-_DELETE_MEANINGS = {FAILED: "the file cannot be deleted"}
 
 
 def delete_file(path: PathArg) -> None:
@@ -306,10 +295,9 @@ def delete_file(path: PathArg) -> None:
     """
     code = _call("FileDelete", _paths.encode(path))
     if code < 0:
-        _raise(code, "FileDelete", _DELETE_MEANINGS, path)
+        _raise(code, "FileDelete", path)
 
 
-_EMPTY_MEANINGS = {FAILED: "the folder cannot be opened"}
 
 
 def empty_folder(folder: PathArg) -> None:
@@ -327,17 +315,8 @@ def empty_folder(folder: PathArg) -> None:
     """
     code = _call("EmptyFolder", _paths.encode(folder))
     if code < 0:
-        _raise(code, "EmptyFolder", _EMPTY_MEANINGS, folder)
+        _raise(code, "EmptyFolder", folder)
 
 
 # The failure codes each export's words cover, by export (checked against
 # include/pellando.h by the tests).
-_MEANINGS_BY_EXPORT = {
-    "GetCreases": _CREASES_MEANINGS,
-    "SmoothtoGroupOBJ": _SMOOTH_MEANINGS,
-    "SwapVertices": _SWAP_MEANINGS,
-    "OpenFolder": _OPEN_FOLDER_MEANINGS,
-    "GetFile": _GET_FILE_MEANINGS,
-    "FileDelete": _DELETE_MEANINGS,
-    "EmptyFolder": _EMPTY_MEANINGS,
-}

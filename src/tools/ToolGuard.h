@@ -1,19 +1,20 @@
-// The one place where failures stop on their way out of the C API: nothing
-// thrown inside crosses into the caller's code.
+// The one place where failures stop on their way out of the tools, the C
+// API and the program: nothing thrown inside crosses into the caller's code.
+// (The exports have their own, main/ExportGuard.h.)
 #pragma once
 
 #include <new>
 
 #include "pellando_tools.h"
 
-namespace toolapi {
+namespace tools {
 
 // Runs a function's work and answers its result; memory running out answers
 // PELLANDO_TOOLS_NO_MEMORY, anything else thrown PELLANDO_TOOLS_FAILED. The
 // files the work had open are closed and its temporary files removed on the
 // way out, so nothing is left half-written.
 template <class Work>
-int Guarded(Work&& work) noexcept {
+int ToolGuarded(Work&& work) noexcept {
     try {
         return work();
     } catch (const std::bad_alloc&) {
@@ -36,4 +37,4 @@ void HandOver(Report** report, Make&& make) noexcept {
     }
 }
 
-}  // namespace toolapi
+}  // namespace tools
