@@ -5,8 +5,8 @@
 
 #include "Output.h"
 #include "Text.h"
-#include "tools/MeshChoice.h"
 #include "tools/CreaseFields.h"
+#include "tools/MeshChoice.h"
 
 namespace cli {
 

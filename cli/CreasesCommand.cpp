@@ -17,12 +17,12 @@
 #include "PreviewMesh.h"
 #include "SvgPreview.h"
 #include "Text.h"
-#include "pellando_tools.h"
 #include "files/FileReplacer.h"
+#include "pellando_tools.h"
 #include "platform/Platform.h"
 #include "platform/SameFile.h"
-#include "tools/MeshChoice.h"
 #include "tools/FileFailures.h"
+#include "tools/MeshChoice.h"
 
 namespace cli {
 
@@ -65,11 +65,10 @@ std::string CannotWritePreview(const std::string& path, const files::FileReplace
 bool DrawPreview(const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome, const std::string& path,
                  files::FileReplacer& preview, std::string& problem) {
     PreviewMesh mesh;
-    const bool drawn =
-        ReadPreviewMesh(options.meshPath.c_str(), kPreviewMeshEdges,
-                        static_cast<std::size_t>(outcome.report.meshVertices), mesh) &&
-        WriteSvgPreview(preview, mesh, outcome.report.writtenEdges, outcome.report.droppedEdges,
-                        Legend(options, outcome, mesh));
+    const bool drawn = ReadPreviewMesh(options.meshPath.c_str(), kPreviewMeshEdges,
+                                       static_cast<std::size_t>(outcome.report.meshVertices), mesh) &&
+                       WriteSvgPreview(preview, mesh, outcome.report.writtenEdges, outcome.report.droppedEdges,
+                                       Legend(options, outcome, mesh));
     if (!drawn) problem = CannotWritePreview(path, preview);
     return drawn;
 }
@@ -113,8 +112,8 @@ bool HoldsOtherThanSvg(const std::string& path) {
 // The preview as the transfer's caller file: it may not take an input's
 // place, whatever its spelling, nor replace a file of another kind; its
 // folder and file are tried before the scene is.
-answers::Error OpenPreview(const tools::CreaseOptions& options, const std::string& path,
-                           files::FileReplacer& replacer, std::string& problem) {
+answers::Error OpenPreview(const tools::CreaseOptions& options, const std::string& path, files::FileReplacer& replacer,
+                           std::string& problem) {
     if (path == options.meshPath || path == options.scenePath || platform::SameFile(path, options.meshPath) ||
         platform::SameFile(path, options.scenePath)) {
         problem = "the preview would replace the mesh or the scene; choose another file";

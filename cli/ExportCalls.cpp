@@ -55,8 +55,8 @@ int UsageError(const std::string& message) {
 // The library named by --library, or else the first found where an installed
 // program looks for it; a failure is reported with every place tried.
 bool LoadLibrary(PluginLibrary& library, const std::string& chosen, const std::string& program) {
-    bool loaded = chosen.empty() ? library.loadFirst(PluginLibrary::searchPlaces(program.c_str()))
-                                 : library.load(chosen);
+    bool loaded =
+        chosen.empty() ? library.loadFirst(PluginLibrary::searchPlaces(program.c_str())) : library.load(chosen);
     if (!loaded) std::fprintf(stderr, "pellando: %s\n", library.error().c_str());
     return loaded;
 }
@@ -172,7 +172,8 @@ int RunCall(int argc, char** argv, const char* program, std::string library) {
     } else {
         const char* words = answers::MeaningOf(form->name, result);
         std::string meaning = words ? words : "unknown result";
-        if (std::strcmp(form->name, "OpenFolder") == 0 && result == PELLANDO_OK) meaning += " (until this program ends)";
+        if (std::strcmp(form->name, "OpenFolder") == 0 && result == PELLANDO_OK)
+            meaning += " (until this program ends)";
         std::printf("%s: %s\n", Number(result).c_str(), meaning.c_str());
     }
     return result < 0 ? 1 : 0;

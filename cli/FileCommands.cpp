@@ -11,15 +11,15 @@
 #include <sys/stat.h>
 
 #include "Commands.h"
+#include "FileOps/FileOps.h"
 #include "Interrupts.h"
 #include "Output.h"
-#include "FileOps/FileOps.h"
 #include "Text.h"
 #include "answers/Answers.h"
 #include "pellando.h"
 #include "pellando_tools.h"
-#include "tools/FileFailures.h"
 #include "tools/CreaseTool.h"
+#include "tools/FileFailures.h"
 #include "tools/RewriteTools.h"
 
 namespace cli {
@@ -206,7 +206,8 @@ int RunList(const Arguments& arguments) {
     int error = 0;
     const bool listed = ListFolder(folder, names, error);
     const std::string message =
-        listed ? std::string() : Coded(PELLANDO_FAILED, WithReason(answers::MeaningOf("OpenFolder", PELLANDO_FAILED), error));
+        listed ? std::string()
+               : Coded(PELLANDO_FAILED, WithReason(answers::MeaningOf("OpenFolder", PELLANDO_FAILED), error));
     if (arguments.json) {
         JsonFields fields = Verdict(listed, answers::Error::FolderUnreadable, message);
         fields.push_back({"folder", Json(folder)});
@@ -228,7 +229,8 @@ int RunDelete(const Arguments& arguments) {
     const float result = FileDelete(file.c_str(), 0, nullptr);
     const int error = errno;
     const bool deleted = result == PELLANDO_OK;
-    const std::string message = deleted ? std::string() : Coded(result, WithReason(ValidText(file) + " cannot be deleted", error));
+    const std::string message =
+        deleted ? std::string() : Coded(result, WithReason(ValidText(file) + " cannot be deleted", error));
     if (arguments.json) {
         JsonFields fields = Verdict(deleted, answers::Error::CannotDelete, message);
         fields.push_back({"file", Json(file)});

@@ -30,9 +30,9 @@ namespace interruption = platform::interruption;
 constexpr int kOutputs = 4;
 constexpr std::size_t kRoom = 16384;
 struct Output {
-    int watched = -1;     // its number in platform::interruption's watch list
-    char role[16];        // "scene"
-    char json[kRoom];     // its path as a JSON string
+    int watched = -1;  // its number in platform::interruption's watch list
+    char role[16];     // "scene"
+    char json[kRoom];  // its path as a JSON string
 };
 Output outputs[kOutputs];
 std::atomic<int> outputCount{0};
@@ -108,8 +108,8 @@ void SayInterrupted(int signal) {
     line << "; every file is whole, and no temporary file is left\n";
     line.writeTo(2);
     if (!json.load()) return;
-    object << "{\n  \"ok\": false,\n  \"error\": \"interrupted\",\n  \"message\": \"interrupted ("
-           << SignalName(signal) << "): ";
+    object << "{\n  \"ok\": false,\n  \"error\": \"interrupted\",\n  \"message\": \"interrupted (" << SignalName(signal)
+           << "): ";
     Outcome(object);
     object << "\",\n  \"signal\": \"" << SignalName(signal) << "\",\n  \"files\": [";
     const int count = outputCount.load();

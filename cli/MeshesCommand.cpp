@@ -59,10 +59,11 @@ std::string JsonCount(std::int64_t n) { return n < 0 ? std::string("null") : std
 
 void PrintMeshesJson(const std::string& scene, const tools::MeshListing& listing) {
     const bool ok = listing.failure == answers::Error::None;
-    std::printf("{\n  \"ok\": %s,\n  \"error\": %s,\n  \"message\": %s,\n  \"system_error\": %d,\n  \"scene\": %s,\n"
-                "  \"meshes\": ",
-                ok ? "true" : "false", ok ? "null" : JsonString(answers::CodeOf(listing.failure)).c_str(),
-                ok ? "null" : JsonString(listing.message).c_str(), listing.systemError, JsonString(scene).c_str());
+    std::printf(
+        "{\n  \"ok\": %s,\n  \"error\": %s,\n  \"message\": %s,\n  \"system_error\": %d,\n  \"scene\": %s,\n"
+        "  \"meshes\": ",
+        ok ? "true" : "false", ok ? "null" : JsonString(answers::CodeOf(listing.failure)).c_str(),
+        ok ? "null" : JsonString(listing.message).c_str(), listing.systemError, JsonString(scene).c_str());
     if (!ok) {
         std::printf("null\n}\n");
         std::fflush(stdout);

@@ -4,9 +4,9 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <unistd.h>
 #include <climits>
 #include <cstdlib>
-#include <unistd.h>
 #ifdef __APPLE__
 #include <mach-o/dyld.h>
 #endif
@@ -30,8 +30,8 @@ std::string loaderError([[maybe_unused]] const std::string& path) {
 #ifdef _WIN32
     DWORD code = GetLastError();
     char text[512];
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                             text, sizeof text, nullptr);
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                             sizeof text, nullptr);
     while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) --n;
     return "error " + std::to_string(code) + (n > 0 ? " (" + std::string(text, n) + ")" : std::string());
 #else

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "ParseDecimal.h"
-#include "obj/FaceEdges.h"
 #include "files/TextReader.h"
+#include "obj/FaceEdges.h"
 
 namespace cli {
 
@@ -98,7 +98,7 @@ bool ReadPreviewMesh(const char* path, std::size_t edgeLimit, std::size_t vertex
         } else if (!line.empty() && line[0] == 'f') {
             if (sample.wants(mesh.faces++))
                 obj::VisitFaceEdges(line, static_cast<std::int64_t>(mesh.vertices()),
-                                        [&sample](std::int32_t a, std::int32_t b) { sample.add(a, b); });
+                                    [&sample](std::int32_t a, std::int32_t b) { sample.add(a, b); });
         }
     }
     if (obj.failed()) return false;

@@ -96,12 +96,21 @@ const std::vector<Subcommand>& Subcommands() {
          "Example:\n"
          "  pellando creases head.obj head.ma --smoothing-groups --dry-run --preview head.svg\n"
          "  pellando creases head.obj head.ma --mesh headShape --value 2.5 --keep\n",
-         2, 2,
-         {{"--smoothing-groups", nullptr}, {"--mesh", "NAME"}, {"--value", "V"}, {"--keep", nullptr},
-          {"--dry-run", nullptr}, {"--strict", nullptr}, {"--force", nullptr}, {"--json", nullptr},
+         2,
+         2,
+         {{"--smoothing-groups", nullptr},
+          {"--mesh", "NAME"},
+          {"--value", "V"},
+          {"--keep", nullptr},
+          {"--dry-run", nullptr},
+          {"--strict", nullptr},
+          {"--force", nullptr},
+          {"--json", nullptr},
           {"--preview", "FILE.svg"}},
          RunCreases},
-        {"meshes", "SCENE.ma [--json]", "list a Maya scene's mesh nodes, to choose one for creases --mesh",
+        {"meshes",
+         "SCENE.ma [--json]",
+         "list a Maya scene's mesh nodes, to choose one for creases --mesh",
          "Lists the mesh nodes of SCENE.ma in file order: the line of each, its name and parent,\n"
          "its vertex and edge counts (\"-\" where the scene states none), its crease edges now\n"
          "set (how many have a value other than 0, and their values), whether it is an\n"
@@ -115,8 +124,13 @@ const std::vector<Subcommand>& Subcommands() {
          "\n"
          "Example:\n"
          "  pellando meshes head.ma\n",
-         1, 1, {{"--json", nullptr}}, RunMeshes},
-        {"smooth-to-groups", "IN.obj [OUT.obj] [--force] [--json]", "turn an OBJ file's smoothing groups into groups",
+         1,
+         1,
+         {{"--json", nullptr}},
+         RunMeshes},
+        {"smooth-to-groups",
+         "IN.obj [OUT.obj] [--force] [--json]",
+         "turn an OBJ file's smoothing groups into groups",
          "Writes OUT.obj (IN.obj itself when OUT.obj is not given): a header line, then the\n"
          "lines of IN.obj with each smoothing group (\"s\" line) made a group (\"g\" line), each\n"
          "old group line made a comment, texture coordinates, normals and other \"v\" lines\n"
@@ -135,8 +149,13 @@ const std::vector<Subcommand>& Subcommands() {
          "\n"
          "Example:\n"
          "  pellando smooth-to-groups head.obj head-groups.obj\n",
-         1, 2, {{"--force", nullptr}, {"--json", nullptr}}, RunSmoothToGroups},
-        {"swap-vertices", "SOURCE.obj TARGET.obj [--force] [--json]", "put one OBJ file's vertex positions into another",
+         1,
+         2,
+         {{"--force", nullptr}, {"--json", nullptr}},
+         RunSmoothToGroups},
+        {"swap-vertices",
+         "SOURCE.obj TARGET.obj [--force] [--json]",
+         "put one OBJ file's vertex positions into another",
          "Rewrites TARGET.obj with the vertex positions (\"v\" lines) of SOURCE.obj in place of its\n"
          "own; its other lines (texture coordinates, normals, groups, faces) stay, its comments\n"
          "go. The two must have the same number of vertex lines; otherwise TARGET.obj is left as\n"
@@ -152,8 +171,13 @@ const std::vector<Subcommand>& Subcommands() {
          "\n"
          "Example:\n"
          "  pellando swap-vertices head-sculpted.obj head.obj\n",
-         2, 2, {{"--force", nullptr}, {"--json", nullptr}}, RunSwapVertices},
-        {"list", "DIR [--json]", "list a folder's entries as the host sees them",
+         2,
+         2,
+         {{"--force", nullptr}, {"--json", nullptr}},
+         RunSwapVertices},
+        {"list",
+         "DIR [--json]",
+         "list a folder's entries as the host sees them",
          "Prints the name of every entry of DIR, one a line, in the platform's own order,\n"
          "\".\" and \"..\" included.\n"
          "\n"
@@ -161,16 +185,26 @@ const std::vector<Subcommand>& Subcommands() {
          "\n"
          "Example:\n"
          "  pellando list models\n",
-         1, 1, {{"--json", nullptr}}, RunList},
-        {"delete", "FILE [--json]", "delete a file",
+         1,
+         1,
+         {{"--json", nullptr}},
+         RunList},
+        {"delete",
+         "FILE [--json]",
+         "delete a file",
          "Deletes FILE (on POSIX systems also an empty folder).\n"
          "\n"
          "  --json  what was done as one JSON object, for scripts\n"
          "\n"
          "Example:\n"
          "  pellando delete models/old.obj\n",
-         1, 1, {{"--json", nullptr}}, RunDelete},
-        {"empty", "DIR [--dry-run] [--json]", "delete the files directly in a folder whose names have an extension",
+         1,
+         1,
+         {{"--json", nullptr}},
+         RunDelete},
+        {"empty",
+         "DIR [--dry-run] [--json]",
+         "delete the files directly in a folder whose names have an extension",
          "Deletes the entries directly in DIR whose names hold a \".\" that is not their last\n"
          "character (\"a.obj\", \"notes.txt\"); entries without one (\"README\", a folder \"sub\")\n"
          "stay, and subfolders are never entered. Names what it deleted and what stayed.\n"
@@ -180,8 +214,13 @@ const std::vector<Subcommand>& Subcommands() {
          "\n"
          "Example:\n"
          "  pellando empty scratch --dry-run\n",
-         1, 1, {{"--dry-run", nullptr}, {"--json", nullptr}}, RunEmpty},
-        {"version", "[--library PATH] [--json]", "the release, and the Version of the library code and of the library",
+         1,
+         1,
+         {{"--dry-run", nullptr}, {"--json", nullptr}},
+         RunEmpty},
+        {"version",
+         "[--library PATH] [--json]",
+         "the release, and the Version of the library code and of the library",
          "Prints the release of this program, the version number that the Version export of\n"
          "the library code built into it answers (3 in Windows builds, 20 in POSIX builds), and\n"
          "the library that pellando call would load, with its own Version (--library PATH to\n"
@@ -193,9 +232,18 @@ const std::vector<Subcommand>& Subcommands() {
          "\n"
          "Example:\n"
          "  pellando version\n",
-         0, 0, {{"--library", "PATH"}, {"--json", nullptr}}, RunVersion},
-        {"call", "EXPORT [ARGUMENTS]", "call one export of the plug-in library, as a host does",
-         nullptr, 0, 0, {}, nullptr},
+         0,
+         0,
+         {{"--library", "PATH"}, {"--json", nullptr}},
+         RunVersion},
+        {"call",
+         "EXPORT [ARGUMENTS]",
+         "call one export of the plug-in library, as a host does",
+         nullptr,
+         0,
+         0,
+         {},
+         nullptr},
     };
     return table;
 }
@@ -246,12 +294,15 @@ int RunHelp(int argc, char** argv) {
 std::size_t Distance(const std::string& a, const std::string& b) {
     const std::size_t n = a.size(), m = b.size();
     std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
-    auto same = [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); };
+    auto same = [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    };
     for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
     for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
     for (std::size_t i = 1; i <= n; ++i) {
         for (std::size_t j = 1; j <= m; ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            d[i][j] =
+                std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
             if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
@@ -289,9 +340,9 @@ const char* ClosestName(const std::string& name, const std::vector<const char*>&
 
 void PrintSubcommands(std::FILE* to) {
     std::fprintf(to, "usage: pellando SUBCOMMAND [ARGUMENTS]   (the library's code built into this program)\n");
-    for (const Subcommand& command : Subcommands())
-        std::fprintf(to, "  %-17s %s\n", command.name, command.summary);
-    std::fprintf(to, "  %-17s %s\n", "help", "pellando help SUBCOMMAND (or SUBCOMMAND --help) explains one, with an example");
+    for (const Subcommand& command : Subcommands()) std::fprintf(to, "  %-17s %s\n", command.name, command.summary);
+    std::fprintf(to, "  %-17s %s\n", "help",
+                 "pellando help SUBCOMMAND (or SUBCOMMAND --help) explains one, with an example");
 }
 
 int RunSubcommand(int argc, char** argv, const char* program) {

@@ -83,7 +83,9 @@ public:
     }
 
 private:
-    static int Clamp(double value) { return static_cast<int>(std::lround(std::min(std::max(value, 0.0), double(kPanel)))); }
+    static int Clamp(double value) {
+        return static_cast<int>(std::lround(std::min(std::max(value, 0.0), double(kPanel))));
+    }
 
     bool project(std::int64_t index, double point[2]) const {
         if (!mesh_.has(index)) return false;
@@ -111,8 +113,7 @@ std::vector<Segment> Segments(const Projection& projection, const std::vector<me
     segments.reserve(edges.size());
     for (mesh::Edge e : edges) {
         int x1, y1, x2, y2;
-        if (!projection.point(mesh::EdgeFirst(e), x1, y1) || !projection.point(mesh::EdgeSecond(e), x2, y2))
-            continue;
+        if (!projection.point(mesh::EdgeFirst(e), x1, y1) || !projection.point(mesh::EdgeSecond(e), x2, y2)) continue;
         if (!keepPoints && x1 == x2 && y1 == y2) continue;
         if (std::make_pair(x2, y2) < std::make_pair(x1, y1)) {
             std::swap(x1, x2);
@@ -162,7 +163,6 @@ public:
 private:
     files::FileReplacer& out_;
 };
-
 
 }  // namespace
 

@@ -55,8 +55,9 @@ std::string XmlText(std::string_view bytes) {
 
 std::string ShellWord(const std::string& path) {
     const std::string text = tools::ValidText(path);
-    const bool plain = !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                               "0123456789-_./:@%+=,") == std::string::npos;
+    const bool plain = !text.empty() && text.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789-_./:@%+=,") == std::string::npos;
     if (plain) return text;
     std::string word = "'";
     for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -79,10 +79,10 @@ extern "C" {
 /* The answers of the exports, as whole-number floats. A value means what the
  * export's own comment says; -1 in particular stands for several failures. */
 enum PellandoResult {
-    PELLANDO_OK = 0,            /* done */
-    PELLANDO_FAILED = -1,       /* an input cannot be opened or read (see each export) */
-    PELLANDO_NULL_POINTER = -2, /* text or buffer is a null pointer */
-    PELLANDO_CANNOT_WRITE = -3, /* the output cannot be written; left as it was */
+    PELLANDO_OK = 0,                    /* done */
+    PELLANDO_FAILED = -1,               /* an input cannot be opened or read (see each export) */
+    PELLANDO_NULL_POINTER = -2,         /* text or buffer is a null pointer */
+    PELLANDO_CANNOT_WRITE = -3,         /* the output cannot be written; left as it was */
     PELLANDO_END_OF_LISTING = -3,       /* GetFile: the open listing has no further entry */
     PELLANDO_NO_CREASE_EDGES = -4,      /* GetCreases: the mesh has no group boundary */
     PELLANDO_NO_EDGE_LIST = -5,         /* GetCreases: the scene has no edges and no creases */

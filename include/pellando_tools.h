@@ -128,21 +128,21 @@ typedef struct PellandoSceneMesh {
     uint64_t creased;                 /* edges its crease statement gives a value other than 0 */
     const char* const* crease_values; /* the distinct values of those, in the order they first come */
     size_t crease_value_count;
-    int intermediate;                 /* 1: an intermediate object (setAttr ".io" yes; a deformer's
-                                         original, hidden in Maya) */
-    int addressed;                    /* 1: the mesh node GetCreases writes into (at most one) */
+    int intermediate; /* 1: an intermediate object (setAttr ".io" yes; a deformer's
+                         original, hidden in Maya) */
+    int addressed;    /* 1: the mesh node GetCreases writes into (at most one) */
 } PellandoSceneMesh;
 
 /* The mesh nodes of a scene, by pellando_list_meshes. */
 typedef struct PellandoMeshList {
-    int result;                       /* what pellando_list_meshes answered */
-    const char* error;                /* NULL on success; else "scene-unreadable" or "not-a-scene" */
-    const char* message;              /* NULL on success; else why, in words */
-    const PellandoSceneMesh* meshes;  /* in file order */
+    int result;                      /* what pellando_list_meshes answered */
+    const char* error;               /* NULL on success; else "scene-unreadable" or "not-a-scene" */
+    const char* message;             /* NULL on success; else why, in words */
+    const PellandoSceneMesh* meshes; /* in file order */
     size_t count;
     /* API level 2 */
-    int system_error;                 /* the system's error number (errno: ENOENT, EACCES...) behind a
-                                         failure; 0 when there is none */
+    int system_error; /* the system's error number (errno: ENOENT, EACCES...) behind a
+                         failure; 0 when there is none */
 } PellandoMeshList;
 
 /*
@@ -163,24 +163,24 @@ void pellando_free_mesh_list(PellandoMeshList* list);
  * first: it sets size (the struct's size as this header has it, which lets
  * later levels add fields) and every option to its default. */
 typedef struct PellandoCreaseOptions {
-    size_t size;          /* set by pellando_crease_options_init; bytes beyond the fields the
-                             library knows must be 0 */
-    int smoothing_groups; /* 1: faces are grouped by smoothing group lines ("s"); 0: by group lines ("g") */
-    int dry_run;          /* 1: read and report only; no file is written or created */
-    int strict;           /* 1: every warning refuses the write */
-    int force;            /* 1: write although the vertex counts differ or the scene mesh is an
-                             intermediate object (both then warnings) */
-    int keep;             /* 1: keep the mesh node's existing crease edges with their values (a new
-                             crease edge wins on an edge both have) */
-    const char* mesh_name;/* NULL: the mesh GetCreases writes into (that of the scene's last edge
-                             list). Else the mesh node to write into: its name ("pCubeShape1"), its
-                             parent's name where that names one mesh ("pCube1"; where it names a
-                             visible mesh and intermediate ones, the visible one), or
-                             "parent|name"; a leading "|" is ignored. Naming an intermediate object
-                             by its own name writes into it without force. */
-    const char* value;    /* NULL: "1000", as GetCreases writes. Else the crease value written for
-                             every crease edge: a non-negative decimal number, digits with
-                             optionally a point and digits ("2", "2.5") */
+    size_t size;           /* set by pellando_crease_options_init; bytes beyond the fields the
+                              library knows must be 0 */
+    int smoothing_groups;  /* 1: faces are grouped by smoothing group lines ("s"); 0: by group lines ("g") */
+    int dry_run;           /* 1: read and report only; no file is written or created */
+    int strict;            /* 1: every warning refuses the write */
+    int force;             /* 1: write although the vertex counts differ or the scene mesh is an
+                              intermediate object (both then warnings) */
+    int keep;              /* 1: keep the mesh node's existing crease edges with their values (a new
+                              crease edge wins on an edge both have) */
+    const char* mesh_name; /* NULL: the mesh GetCreases writes into (that of the scene's last edge
+                              list). Else the mesh node to write into: its name ("pCubeShape1"), its
+                              parent's name where that names one mesh ("pCube1"; where it names a
+                              visible mesh and intermediate ones, the visible one), or
+                              "parent|name"; a leading "|" is ignored. Naming an intermediate object
+                              by its own name writes into it without force. */
+    const char* value;     /* NULL: "1000", as GetCreases writes. Else the crease value written for
+                              every crease edge: a non-negative decimal number, digits with
+                              optionally a point and digits ("2", "2.5") */
 } PellandoCreaseOptions;
 
 void pellando_crease_options_init(PellandoCreaseOptions* options);
@@ -190,64 +190,64 @@ void pellando_crease_options_init(PellandoCreaseOptions* options);
  * program's own picture, and with the warnings' codes beside their texts),
  * with -1 (numbers) or NULL (texts) where that has null. */
 typedef struct PellandoCreaseReport {
-    int result;                   /* what pellando_transfer_creases answered */
-    int ok;                       /* 1: the run did what was asked (a dry run included) */
-    const char* error;            /* NULL when ok; else a short code: "mesh-unreadable",
-                                     "scene-unreadable", "scene-unwritable", "scene-changed",
-                                     "no-room", "interrupted", "no-crease-edges", "no-edge-list",
-                                     "not-a-scene", "too-many-groups", "vertex-counts-differ",
-                                     "intermediate-mesh", "strict", "invalid-value", "invalid-options",
-                                     "no-such-mesh", "ambiguous-mesh", "scene-is-mesh", "not-an-obj",
-                                     "not-a-scene", "files-swapped", "no-memory", "failed" */
-    const char* message;          /* NULL when ok; else what happened, in words */
-    int transferred;              /* 1: the transfer ran (0: stopped before, by an invalid option,
-                                     a mesh name, or a scene that cannot be read for its meshes) */
-    int64_t export_result;        /* what GetCreases answers for the same files (when transferred):
-                                     the group count or its failure code */
-    const char* meaning;          /* export_result in words; NULL when not transferred */
-    const char* mesh;             /* the paths, as given */
+    int result;            /* what pellando_transfer_creases answered */
+    int ok;                /* 1: the run did what was asked (a dry run included) */
+    const char* error;     /* NULL when ok; else a short code: "mesh-unreadable",
+                              "scene-unreadable", "scene-unwritable", "scene-changed",
+                              "no-room", "interrupted", "no-crease-edges", "no-edge-list",
+                              "not-a-scene", "too-many-groups", "vertex-counts-differ",
+                              "intermediate-mesh", "strict", "invalid-value", "invalid-options",
+                              "no-such-mesh", "ambiguous-mesh", "scene-is-mesh", "not-an-obj",
+                              "not-a-scene", "files-swapped", "no-memory", "failed" */
+    const char* message;   /* NULL when ok; else what happened, in words */
+    int transferred;       /* 1: the transfer ran (0: stopped before, by an invalid option,
+                              a mesh name, or a scene that cannot be read for its meshes) */
+    int64_t export_result; /* what GetCreases answers for the same files (when transferred):
+                              the group count or its failure code */
+    const char* meaning;   /* export_result in words; NULL when not transferred */
+    const char* mesh;      /* the paths, as given */
     const char* scene;
-    const char* grouping;         /* "groups" or "smoothing groups" */
-    int64_t groups;               /* the mesh: its distinct group lines, */
-    int64_t mesh_vertices;        /* its vertex lines, */
-    int64_t crease_edges;         /* its crease edges (-1 each when it was not read) */
-    int scene_read;               /* 1: the scene was read */
-    const char* scene_mesh_node;  /* the scene mesh written into: its name, */
-    const char* scene_mesh_parent;/* its parent, */
-    int scene_mesh_intermediate;  /* whether it is an intermediate object, */
-    int64_t scene_vertices;       /* its stated vertex count, */
-    int64_t scene_edges;          /* its edges */
-    int64_t written;              /* crease edges its edge list holds, */
-    int64_t dropped;              /* and lacks */
-    const char* statement;        /* "replaced" (the old crease statement) or "inserted" (after the edge
-                                     list, where it had none); NULL: no place */
-    int64_t first_line;           /* the old statement's lines, from 1 (inserted: the line it follows) */
+    const char* grouping;          /* "groups" or "smoothing groups" */
+    int64_t groups;                /* the mesh: its distinct group lines, */
+    int64_t mesh_vertices;         /* its vertex lines, */
+    int64_t crease_edges;          /* its crease edges (-1 each when it was not read) */
+    int scene_read;                /* 1: the scene was read */
+    const char* scene_mesh_node;   /* the scene mesh written into: its name, */
+    const char* scene_mesh_parent; /* its parent, */
+    int scene_mesh_intermediate;   /* whether it is an intermediate object, */
+    int64_t scene_vertices;        /* its stated vertex count, */
+    int64_t scene_edges;           /* its edges */
+    int64_t written;               /* crease edges its edge list holds, */
+    int64_t dropped;               /* and lacks */
+    const char* statement;         /* "replaced" (the old crease statement) or "inserted" (after the edge
+                                      list, where it had none); NULL: no place */
+    int64_t first_line;            /* the old statement's lines, from 1 (inserted: the line it follows) */
     int64_t last_line;
-    int64_t old_edges;            /* the count the old statement announced */
-    int64_t old_pairs;            /* the (edge, value) pairs it listed, */
-    int64_t old_creased;          /* of them those whose value is not 0, */
-    const char* const* old_values;/* and their distinct values, in the order they first come */
+    int64_t old_edges;             /* the count the old statement announced */
+    int64_t old_pairs;             /* the (edge, value) pairs it listed, */
+    int64_t old_creased;           /* of them those whose value is not 0, */
+    const char* const* old_values; /* and their distinct values, in the order they first come */
     size_t old_value_count;
-    int64_t kept;                 /* with keep: old pairs written again */
-    int64_t statement_pairs;      /* the pairs the new statement lists */
-    const char* mesh_name;        /* the options as they were taken: the mesh name asked (NULL: none), */
-    const char* value;            /* the crease value, */
+    int64_t kept;            /* with keep: old pairs written again */
+    int64_t statement_pairs; /* the pairs the new statement lists */
+    const char* mesh_name;   /* the options as they were taken: the mesh name asked (NULL: none), */
+    const char* value;       /* the crease value, */
     int keep;
     int dry_run;
     int strict;
     int force;
-    int scene_changed;            /* 1: the scene was rewritten */
-    int in_place;                 /* 1: its folder cannot be written: copied over in place */
+    int scene_changed; /* 1: the scene was rewritten */
+    int in_place;      /* 1: its folder cannot be written: copied over in place */
     const PellandoWarning* warnings;
     size_t warning_count;
     const PellandoSceneMesh* candidates; /* no-such-mesh, ambiguous-mesh: the meshes the name may
                                             have meant (ambiguous: those it names; else all) */
     size_t candidate_count;
     /* API level 2 */
-    int up_to_date;               /* 1: the scene held the new statement already and was left alone (not
-                                     written, its modification time kept); scene_changed is then 0 */
-    int system_error;             /* the system's error number (errno) behind a failure; 0 when none */
-    int64_t mesh_faces;           /* the mesh's face lines ("f"); -1 when it was not read */
+    int up_to_date;     /* 1: the scene held the new statement already and was left alone (not
+                           written, its modification time kept); scene_changed is then 0 */
+    int system_error;   /* the system's error number (errno) behind a failure; 0 when none */
+    int64_t mesh_faces; /* the mesh's face lines ("f"); -1 when it was not read */
 } PellandoCreaseReport;
 
 /*
@@ -287,25 +287,25 @@ void pellando_free_crease_report(PellandoCreaseReport* report);
 
 /* What an OBJ rewrite changed. */
 typedef struct PellandoSmoothReport {
-    int result;                 /* what pellando_smooth_to_groups answered */
+    int result; /* what pellando_smooth_to_groups answered */
     int ok;
-    const char* error;          /* NULL when ok; else "input-unreadable", "output-unwritable",
-                                   "output-changed", "no-room", "interrupted", "no-smoothing-groups",
-                                   "output-is-input", "not-an-obj", "invalid-flags", "no-memory",
-                                   "failed" */
+    const char* error; /* NULL when ok; else "input-unreadable", "output-unwritable",
+                          "output-changed", "no-room", "interrupted", "no-smoothing-groups",
+                          "output-is-input", "not-an-obj", "invalid-flags", "no-memory",
+                          "failed" */
     const char* message;
-    int written;                /* 1: the output was written */
-    int in_place;               /* 1: the output's folder cannot be written: copied over in place */
-    uint64_t groups_made;       /* "s" lines made "g" lines */
-    uint64_t groups_commented;  /* "g" lines made comments */
-    uint64_t lines_dropped;     /* "v" lines that are no vertex position ("vt", "vn", ...) */
-    uint64_t references_cut;    /* "f" and "l" lines whose "/" parts were cut */
-    uint64_t lines_kept;        /* other lines, copied unchanged */
+    int written;               /* 1: the output was written */
+    int in_place;              /* 1: the output's folder cannot be written: copied over in place */
+    uint64_t groups_made;      /* "s" lines made "g" lines */
+    uint64_t groups_commented; /* "g" lines made comments */
+    uint64_t lines_dropped;    /* "v" lines that are no vertex position ("vt", "vn", ...) */
+    uint64_t references_cut;   /* "f" and "l" lines whose "/" parts were cut */
+    uint64_t lines_kept;       /* other lines, copied unchanged */
     const PellandoWarning* warnings;
     size_t warning_count;
     /* API level 2 */
-    int up_to_date;             /* 1: the output held the new content already and was left alone */
-    int system_error;           /* the system's error number (errno) behind a failure; 0 when none */
+    int up_to_date;   /* 1: the output held the new content already and was left alone */
+    int system_error; /* the system's error number (errno) behind a failure; 0 when none */
 } PellandoSmoothReport;
 
 /* Flags of pellando_smooth_to_groups. */
@@ -334,25 +334,25 @@ int pellando_smooth_to_groups(const char* input_path, const char* output_path, u
 void pellando_free_smooth_report(PellandoSmoothReport* report);
 
 typedef struct PellandoSwapReport {
-    int result;                 /* what pellando_swap_vertices answered */
+    int result; /* what pellando_swap_vertices answered */
     int ok;
-    const char* error;          /* NULL when ok; else "source-unreadable", "no-source-vertices",
-                                   "target-unreadable", "target-unwritable", "target-changed",
-                                   "no-room", "interrupted", "vertex-counts-differ",
-                                   "nothing-else-in-target", "source-is-target", "not-an-obj",
-                                   "invalid-flags", "no-memory", "failed" */
+    const char* error; /* NULL when ok; else "source-unreadable", "no-source-vertices",
+                          "target-unreadable", "target-unwritable", "target-changed",
+                          "no-room", "interrupted", "vertex-counts-differ",
+                          "nothing-else-in-target", "source-is-target", "not-an-obj",
+                          "invalid-flags", "no-memory", "failed" */
     const char* message;
-    int written;                /* 1: the target was rewritten */
-    int in_place;               /* 1: the target's folder cannot be written: copied over in place */
-    uint64_t source_vertices;   /* vertex lines of the source */
-    uint64_t target_vertices;   /* vertex lines of the target */
-    uint64_t lines_kept;        /* target lines kept after the vertex lines */
-    uint64_t comments_dropped;  /* target comment lines */
+    int written;               /* 1: the target was rewritten */
+    int in_place;              /* 1: the target's folder cannot be written: copied over in place */
+    uint64_t source_vertices;  /* vertex lines of the source */
+    uint64_t target_vertices;  /* vertex lines of the target */
+    uint64_t lines_kept;       /* target lines kept after the vertex lines */
+    uint64_t comments_dropped; /* target comment lines */
     const PellandoWarning* warnings;
     size_t warning_count;
     /* API level 2 */
-    int up_to_date;             /* 1: the target held the new content already and was left alone */
-    int system_error;           /* the system's error number (errno) behind a failure; 0 when none */
+    int up_to_date;   /* 1: the target held the new content already and was left alone */
+    int system_error; /* the system's error number (errno) behind a failure; 0 when none */
 } PellandoSwapReport;
 
 /* Flags of pellando_swap_vertices. */

@@ -33,9 +33,7 @@ std::string FileNameExtract(const std::string& path, int mode) {
         if (dot == std::string::npos) throw std::out_of_range("FileNameExtract: the path has no extension");
         return path.substr(dot);
     }
-    case 6:
-        return FileName(path);
-    default:
-        return path;
+    case 6: return FileName(path);
+    default: return path;
     }
 }

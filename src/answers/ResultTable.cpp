@@ -11,7 +11,8 @@ namespace {
 
 // The shared codes mean what they mean for the plug-in exports.
 constexpr bool Same(int tools, int exports) { return tools == exports; }
-static_assert(Same(PELLANDO_TOOLS_FAILED, PELLANDO_FAILED) && Same(PELLANDO_TOOLS_NULL_POINTER, PELLANDO_NULL_POINTER) &&
+static_assert(Same(PELLANDO_TOOLS_FAILED, PELLANDO_FAILED) &&
+                  Same(PELLANDO_TOOLS_NULL_POINTER, PELLANDO_NULL_POINTER) &&
                   Same(PELLANDO_TOOLS_CANNOT_WRITE, PELLANDO_CANNOT_WRITE) &&
                   Same(PELLANDO_TOOLS_NO_CREASE_EDGES, PELLANDO_NO_CREASE_EDGES) &&
                   Same(PELLANDO_TOOLS_NO_EDGE_LIST, PELLANDO_NO_EDGE_LIST) &&

@@ -22,8 +22,7 @@ constexpr std::size_t kFirstBufferSize = 64 << 10;
 // the process id other processes.
 std::string uniqueSuffix() {
     static std::atomic<unsigned> counter{0};
-    std::uint64_t x = static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    std::uint64_t x = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
     x ^= platform::ProcessId() << 32;
     x += 0x9E3779B97F4A7C15ull * (counter.fetch_add(1, std::memory_order_relaxed) + 1);
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -98,8 +97,8 @@ ReplacementProbe FileReplacer::Probe(const char* target, std::uint64_t size) {
     probe.inPlace = true;
     if (!platform::FolderMayBeWritten(platform::StagingFolder())) return failure(WriteFailure::Open, errno);
     std::uint64_t old = 0;
-    if (facts.regular && platform::RegularFileSize(resolved.c_str(), old) && size > old && platform::FreeBytes(resolved, free) &&
-        free < blocks(size) - blocks(old))
+    if (facts.regular && platform::RegularFileSize(resolved.c_str(), old) && size > old &&
+        platform::FreeBytes(resolved, free) && free < blocks(size) - blocks(old))
         return failure(WriteFailure::NoRoom, ENOSPC);
     return probe;
 }
@@ -246,8 +245,8 @@ bool FileReplacer::finishStaged() {
         platform::CloseFile(out);
         return fail(WriteFailure::NoRoom, error);
     }
-    bool ok = copyFile(fd_, out, flushed_) && (!regular || flushed_ >= oldSize || platform::TruncateTo(out, flushed_)) &&
-              platform::SyncToDisk(out);
+    bool ok = copyFile(fd_, out, flushed_) &&
+              (!regular || flushed_ >= oldSize || platform::TruncateTo(out, flushed_)) && platform::SyncToDisk(out);
     const int error = errno;
     ok = platform::CloseFile(out) && ok;
     return ok || fail(WriteFailure::Replace, error);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "text/FindByte.h"
 #include "platform/Platform.h"
+#include "text/FindByte.h"
 
 namespace files {
 

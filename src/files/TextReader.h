@@ -73,11 +73,11 @@ private:
     // can (a copy would hold the line twice).
     std::unique_ptr<char, FreeMemory> buffer_;
     std::size_t capacity_ = 0;
-    std::size_t begin_ = 0;  // first byte not yet handed out
-    std::size_t end_ = 0;    // end of valid data in buffer_
+    std::size_t begin_ = 0;    // first byte not yet handed out
+    std::size_t end_ = 0;      // end of valid data in buffer_
     std::size_t scanned_ = 0;  // bytes after begin_ already known to hold no LF
-    bool atEnd_ = false;     // no more data will come from the file
-    std::uint64_t left_ = 0;  // bytes of the file still to be read
+    bool atEnd_ = false;       // no more data will come from the file
+    std::uint64_t left_ = 0;   // bytes of the file still to be read
     bool failed_ = false;
     int error_ = 0;
 };

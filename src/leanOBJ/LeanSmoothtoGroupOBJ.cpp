@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "leanOBJ/RewriteCounts.h"
 #include "files/FileReplacer.h"
-#include "text/FindByte.h"
 #include "files/TextReader.h"
+#include "leanOBJ/RewriteCounts.h"
+#include "text/FindByte.h"
 
 namespace {
 
@@ -81,15 +81,15 @@ void RewriteLine(std::string_view line, files::FileReplacer& out, leanOBJ::Smoot
         case 'f':
         case 'l':
             if (line.size() >= 2 && line[1] == ' ') {
-                if (WriteWithoutReferences(line, out)) ++counts.referencesCut;
-                else ++counts.linesKept;
+                if (WriteWithoutReferences(line, out))
+                    ++counts.referencesCut;
+                else
+                    ++counts.linesKept;
                 return;
             }
             ++counts.linesKept;
             break;
-        default:
-            ++counts.linesKept;
-            break;
+        default: ++counts.linesKept; break;
         }
     } else {
         ++counts.linesKept;

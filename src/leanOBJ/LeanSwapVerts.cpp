@@ -1,10 +1,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "leanOBJ/RewriteCounts.h"
-#include "leanOBJ/leanOBJ.h"
 #include "files/FileReplacer.h"
 #include "files/TextReader.h"
+#include "leanOBJ/RewriteCounts.h"
+#include "leanOBJ/leanOBJ.h"
 
 namespace {
 

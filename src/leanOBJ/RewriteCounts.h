@@ -19,9 +19,9 @@ struct FileErrors {
     bool readFailed = false;  // the file cannot be opened or read
     int readError = 0;        // and the errno of that (0: it would be cut short by a 0x1A byte)
     files::WriteFailure writeFailure = files::WriteFailure::None;
-    int writeError = 0;       // errno of that failure, where it has one
-    bool inPlace = false;     // the file is (or would have been) copied over in place (see FileReplacer)
-    bool unchanged = false;   // the file held the new content already: it was left alone
+    int writeError = 0;      // errno of that failure, where it has one
+    bool inPlace = false;    // the file is (or would have been) copied over in place (see FileReplacer)
+    bool unchanged = false;  // the file held the new content already: it was left alone
 };
 
 struct SmoothCounts {
@@ -30,7 +30,7 @@ struct SmoothCounts {
     std::uint64_t linesDropped = 0;     // "v" lines that are no vertex position ("vt", "vn", ...)
     std::uint64_t referencesCut = 0;    // "f" and "l" lines whose "/" parts were cut
     std::uint64_t linesKept = 0;        // all other lines, copied unchanged
-    FileErrors errors;  // reading the input, replacing the output
+    FileErrors errors;                  // reading the input, replacing the output
 
     // Set by the caller: asked once the input is read, before the output is
     // replaced; answering false leaves the output as it was (and sets

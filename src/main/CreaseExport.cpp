@@ -1,8 +1,8 @@
 // The crease-transfer export: pointer tests, the grouping mode, the worker.
 #include <cmath>
 
-#include "main/ExportGuard.h"
 #include "leanOBJ/leanOBJ.h"
+#include "main/ExportGuard.h"
 #include "pellando.h"
 
 namespace {

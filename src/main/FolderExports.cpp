@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "main/ExportGuard.h"
 #include "FileOps/FileOps.h"
+#include "main/ExportGuard.h"
 #include "main/Folder.h"
 #include "pellando.h"
 

@@ -1,6 +1,6 @@
 // The mesh-file exports: pointer tests, then the worker.
-#include "main/ExportGuard.h"
 #include "leanOBJ/leanOBJ.h"
+#include "main/ExportGuard.h"
 #include "pellando.h"
 
 float SmoothtoGroupOBJ(const char* text, double, char* buffer) {

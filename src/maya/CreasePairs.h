@@ -70,7 +70,8 @@ private:
                 continue;
             }
             const char* start = p;
-            while (p != end && (text::IsDigit(*p) || *p == '+' || *p == '-' || *p == '.' || *p == 'e' || *p == 'E')) ++p;
+            while (p != end && (text::IsDigit(*p) || *p == '+' || *p == '-' || *p == '.' || *p == 'e' || *p == 'E'))
+                ++p;
             if (p == start) {
                 ended_ = true;
                 return;

@@ -192,7 +192,7 @@ private:
     AscendingNumbers numbers_;
     std::int64_t next_ = 0;
     std::int32_t vertex_[2] = {0, 0};
-    int pending_ = 0;                   // numbers of the current triple read so far
+    int pending_ = 0;  // numbers of the current triple read so far
 };
 
 }  // namespace maya

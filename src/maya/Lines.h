@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "text/Integers.h"
 #include "text/FindByte.h"
+#include "text/Integers.h"
 
 namespace maya {
 
 constexpr std::string_view kEdgeCountFirst = "setAttr -s";  // with ".ed": an edge-count line
 constexpr std::string_view kEdgeCountSecond = ".ed";
 constexpr std::string_view kCreaseMarker = "  \tsetAttr \".cd\"";  // the old marked statement
-constexpr std::string_view kCreaseAttribute = "setAttr \".cd\"";    // a statement, after blanks and tabs
+constexpr std::string_view kCreaseAttribute = "setAttr \".cd\"";   // a statement, after blanks and tabs
 constexpr std::string_view kEdgeBlock = ".ed[";
 constexpr std::string_view kSetAttr = "setAttr";
 constexpr std::string_view kCreateNode = "createNode ";
@@ -90,8 +90,7 @@ inline std::int64_t AttributeCount(std::string_view line, std::string_view attri
     const std::string quoted = "\"" + std::string(attribute);
     std::size_t at = line.find(quoted);
     const std::size_t after = at + quoted.size();
-    if (at == std::string_view::npos || after >= line.size() || (line[after] != '"' && line[after] != '['))
-        return -1;
+    if (at == std::string_view::npos || after >= line.size() || (line[after] != '"' && line[after] != '[')) return -1;
     std::size_t flag = line.find("-s ");
     if (flag == std::string_view::npos || flag > at) return -1;
     const char* p = line.data() + flag + 3;

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "files/LineIndex.h"
+#include "files/TextReader.h"
 #include "maya/SceneFeed.h"
 #include "maya/SceneScan.h"
-#include "files/LineIndex.h"
 #include "platform/Platform.h"
-#include "files/TextReader.h"
 
 namespace maya {
 

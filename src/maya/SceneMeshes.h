@@ -12,15 +12,15 @@
 namespace maya {
 
 struct SceneMesh {
-    std::uint64_t node = 0;       // its number, for CreaseRequest::meshNode
-    std::uint64_t line = 0;       // the line of its createNode, counted from 1
-    std::string name, parent;     // its -n and -p values
-    std::int64_t vertices = -1;   // `setAttr -s N ".vt..."`; -1 when unstated
-    std::int64_t edges = -1;      // `setAttr -s N ".ed..."`; -1 when unstated (no edge list)
-    bool intermediate = false;    // `setAttr ".io" yes`: a deformer's original, hidden
-    std::size_t creased = 0;      // edges its crease statement gives a value other than 0
+    std::uint64_t node = 0;                 // its number, for CreaseRequest::meshNode
+    std::uint64_t line = 0;                 // the line of its createNode, counted from 1
+    std::string name, parent;               // its -n and -p values
+    std::int64_t vertices = -1;             // `setAttr -s N ".vt..."`; -1 when unstated
+    std::int64_t edges = -1;                // `setAttr -s N ".ed..."`; -1 when unstated (no edge list)
+    bool intermediate = false;              // `setAttr ".io" yes`: a deformer's original, hidden
+    std::size_t creased = 0;                // edges its crease statement gives a value other than 0
     std::vector<std::string> creaseValues;  // the distinct values of those, in the order they first come
-    bool addressed = false;       // the node GetCreases writes into
+    bool addressed = false;                 // the node GetCreases writes into
 };
 
 // The scene's mesh nodes in file order; false when the scene cannot be

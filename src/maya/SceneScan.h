@@ -46,9 +46,9 @@
 #include <string>
 #include <string_view>
 
-#include "mesh/EdgeSet.h"
 #include "maya/CreasePairs.h"
 #include "maya/EdgeNumbers.h"
+#include "mesh/EdgeSet.h"
 
 namespace maya {
 
@@ -82,7 +82,7 @@ struct StatementPlace {
     enum class Kind { None, Replaced, Inserted };
     Kind kind = Kind::None;
     std::uint64_t from = 0, to = 0;
-    std::int64_t announced = -1;                // Replaced: what the old statement announced
+    std::int64_t announced = -1;  // Replaced: what the old statement announced
 };
 
 class SceneScan {
@@ -135,12 +135,12 @@ private:
     EdgeNumbers numbers_;
     std::int64_t target_;
     bool readStatements_;
-    bool inAddressed_;         // the node being read is the addressed one
-    bool addressedSeen_;       // the addressed node was reached
-    SceneNode current_;        // the node being read
-    SceneNode addressed_;      // the addressed node, once it has ended
-    bool wholeFile_;           // no edge-count line yet: the whole scene is addressed, as one node
-    SceneNode file_;           // that node: the last marked and plain statements of the nodes ended so far
+    bool inAddressed_;     // the node being read is the addressed one
+    bool addressedSeen_;   // the addressed node was reached
+    SceneNode current_;    // the node being read
+    SceneNode addressed_;  // the addressed node, once it has ended
+    bool wholeFile_;       // no edge-count line yet: the whole scene is addressed, as one node
+    SceneNode file_;       // that node: the last marked and plain statements of the nodes ended so far
     bool inBlock_ = false;
     bool blockRead_ = false;
     std::uint64_t lastBlockEnd_ = 0;

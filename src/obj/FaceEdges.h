@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "text/ByteWords.h"
-#include "text/Integers.h"
 #include "text/FindByte.h"
+#include "text/Integers.h"
 
 namespace obj {
 

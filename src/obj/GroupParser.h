@@ -22,10 +22,10 @@ constexpr int kMaxGroups = 8191;
 // What reading a mesh gives.
 struct GroupBoundaries {
     answers::Status status = answers::Status::Done;  // or Failed, TooManyGroups
-    int groupCount = 0;            // distinct group lines read
-    std::int64_t vertexLines = 0;  // "v" + blank lines read
-    std::int64_t faceLines = 0;    // "f" lines read
-    mesh::EdgeSet edges;                 // the crease edges: every group's boundary, merged
+    int groupCount = 0;                              // distinct group lines read
+    std::int64_t vertexLines = 0;                    // "v" + blank lines read
+    std::int64_t faceLines = 0;                      // "f" lines read
+    mesh::EdgeSet edges;                             // the crease edges: every group's boundary, merged
 };
 
 // Reads OBJ lines: a line whose first byte is the group character starts
@@ -77,7 +77,7 @@ private:
     bool first_;
     std::unordered_map<std::string, int> slots_;  // group line text -> slot
     std::vector<std::string> texts_;              // a later part's texts by slot (slot 0: none)
-    std::vector<mesh::EdgeSet> edges_;                  // by slot; one small set per group, so that the set
+    std::vector<mesh::EdgeSet> edges_;            // by slot; one small set per group, so that the set
                                                   // being toggled stays in the cache
     int current_ = 0;
     int groups_ = 0;  // distinct group lines

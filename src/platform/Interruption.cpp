@@ -32,8 +32,8 @@ struct Watched {
     char path[kPathRoom];
 };
 Watched watched[kWatched];
-std::atomic<int> steps{0};        // critical steps in progress
-std::atomic<int> pending{0};      // the first interrupt's signal + 1 (a console event may be 0); 0 for none
+std::atomic<int> steps{0};         // critical steps in progress
+std::atomic<int> pending{0};       // the first interrupt's signal + 1 (a console event may be 0); 0 for none
 std::atomic<bool> claimed{false};  // someone is ending the process
 std::atomic<DeferredInterrupt> deferred{nullptr};
 

@@ -126,8 +126,8 @@ bool FolderMayBeWritten(const std::string& folder) {
     // which goes again when its handle closes, leaving no file behind.
     std::string name = folder.empty() ? std::string() : folder;
     if (!name.empty() && name.back() != '\\' && name.back() != '/') name += '\\';
-    name += std::string(kTemporaryPrefix) + std::to_string(ProcessId()) + "-" + std::to_string(GetTickCount()) +
-            ".probe";
+    name +=
+        std::string(kTemporaryPrefix) + std::to_string(ProcessId()) + "-" + std::to_string(GetTickCount()) + ".probe";
     HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {

@@ -63,7 +63,8 @@ inline std::uint32_t DigitsValue(std::uint64_t word, unsigned count) {
     std::uint64_t v = (word - kEachByte * '0') << (8 * (8 - count));
     v = v * 10 + (v >> 8);  // pairs of digits
     v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-         (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+         (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
     return static_cast<std::uint32_t>(v);
 }
 

@@ -35,7 +35,8 @@ public:
 
     const PellandoWarning* warnings(const std::vector<tools::Warning>& given) {
         std::vector<PellandoWarning> list;
-        for (const tools::Warning& warning : given) list.push_back({text(std::string(warning.code())), text(warning.text)});
+        for (const tools::Warning& warning : given)
+            list.push_back({text(std::string(warning.code())), text(warning.text)});
         warningLists_.push_back(std::move(list));
         return warningLists_.back().data();
     }

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "toolapi/ApiReports.h"
-#include "pellando_tools.h"
-#include "tools/CreaseTool.h"
-#include "tools/ToolGuard.h"
-#include "tools/MeshChoice.h"
 #include "answers/Answers.h"
+#include "pellando_tools.h"
+#include "toolapi/ApiReports.h"
+#include "tools/CreaseTool.h"
+#include "tools/MeshChoice.h"
 #include "tools/RewriteTools.h"
+#include "tools/ToolGuard.h"
 
 namespace {
 

@@ -72,11 +72,10 @@ std::string VisibleMeshes(const CreaseOptions& options, const CreaseOutcome& out
 
 std::string Dropped(const transfer::CreaseReport& report, std::size_t dropped) {
     std::string count = report.creaseEdges == 1 ? std::string("the one crease edge is not")
-                        : report.written == 0
-                            ? "none of the " + std::to_string(report.creaseEdges) + " crease edges is"
-                            : std::to_string(dropped) + " of the " +
-                                  Plural(report.creaseEdges, "crease edge", "crease edges") +
-                                  (dropped == 1 ? " is not" : " are not");
+                        : report.written == 0 ? "none of the " + std::to_string(report.creaseEdges) + " crease edges is"
+                                              : std::to_string(dropped) + " of the " +
+                                                    Plural(report.creaseEdges, "crease edge", "crease edges") +
+                                                    (dropped == 1 ? " is not" : " are not");
     return count + " in the edge list of " + SceneMeshWords(report) +
            ", and cannot become creases there: the mesh and the scene may not belong together, or one of them was "
            "triangulated or edited since the other was saved";
@@ -86,7 +85,8 @@ std::vector<Warning> Warnings(const CreaseOptions& options, const CreaseOutcome&
     const transfer::CreaseReport& report = outcome.report;
     std::vector<Warning> warnings;
     if (!report.sceneRead || report.placement == Placement::None) return warnings;
-    if (outcome.dropped() > 0) warnings.push_back({answers::Warning::CreasesDropped, Dropped(report, outcome.dropped())});
+    if (outcome.dropped() > 0)
+        warnings.push_back({answers::Warning::CreasesDropped, Dropped(report, outcome.dropped())});
     // Without force these are no warnings but the reason nothing is written.
     if (UnaskedIntermediate(outcome) && options.force)
         warnings.push_back({answers::Warning::IntermediateMesh,
@@ -275,8 +275,7 @@ std::string ResultMeaning(const CreaseOptions& options, const CreaseOutcome& out
     case Error::SceneUnwritable:
     case Error::SceneChanged:
     case Error::NoRoom:
-    case Error::Interrupted:
-        return CannotWrite("the scene", report.writeFailure, report.writeError, report.inPlace);
+    case Error::Interrupted: return CannotWrite("the scene", report.writeFailure, report.writeError, report.inPlace);
     case Error::NoCreaseEdges: return NoCreaseEdges(options, outcome);
     case Error::NotASceneRead:
         return "the scene is not a Maya ASCII scene (no \"//Maya ASCII\" header and no edge list); it was left as it "
@@ -326,7 +325,8 @@ std::string MessageOf(const CreaseOptions& options, const CreaseOutcome& outcome
 int SystemErrorOf(const CreaseOutcome& outcome) {
     switch (outcome.failure) {
     case Error::MeshUnreadable: return std::max(0, outcome.meshError);
-    case Error::SceneUnreadable: return std::max(0, outcome.transferred ? outcome.report.sceneError : outcome.systemError);
+    case Error::SceneUnreadable:
+        return std::max(0, outcome.transferred ? outcome.report.sceneError : outcome.systemError);
     case Error::SceneUnwritable:
     case Error::NoRoom: return outcome.report.writeError;
     default: return 0;

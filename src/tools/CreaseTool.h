@@ -52,29 +52,29 @@ struct CreaseOutcome {
     // Before the transfer: the files' kinds, the mesh name.
     FileKind meshKind = FileKind::Other;
     FileKind sceneKind = FileKind::Other;
-    std::int64_t node = -1;                  // the node written into, when named
-    bool namedByOwnName = false;             // named by its own name (not only its parent's)
-    maya::SceneMesh chosen;                  // that node as it was listed
-    std::vector<maya::SceneMesh> candidates; // no such mesh, or several: what the name may have meant
+    std::int64_t node = -1;                   // the node written into, when named
+    bool namedByOwnName = false;              // named by its own name (not only its parent's)
+    maya::SceneMesh chosen;                   // that node as it was listed
+    std::vector<maya::SceneMesh> candidates;  // no such mesh, or several: what the name may have meant
 
     // The transfer.
     transfer::CreaseReport report;
     bool transferred = false;
     answers::Status status = answers::Status::Done;  // how the transfer ended
-    float result = 0;          // what GetCreases answers for the same files
-    int meshError = 0;         // result -1 for the mesh: the errno of reading it
-    bool sceneWritten = false; // the scene was replaced
-    bool callerWritten = false;  // the caller's file took its place
+    float result = 0;                                // what GetCreases answers for the same files
+    int meshError = 0;                               // result -1 for the mesh: the errno of reading it
+    bool sceneWritten = false;                       // the scene was replaced
+    bool callerWritten = false;                      // the caller's file took its place
     std::vector<Warning> warnings;
 
     // The verdict.
     answers::Error failure = answers::Error::None;  // why the run did not do what was asked
-    std::string detail;        // the words of a failure found before the transfer, or of the caller's file
-    int code = 0;              // what the C API answers: the group count, or a PELLANDO_TOOLS_ code
+    std::string detail;  // the words of a failure found before the transfer, or of the caller's file
+    int code = 0;        // what the C API answers: the group count, or a PELLANDO_TOOLS_ code
     bool ok = false;
-    std::string message;       // what happened, in words; "" when ok
-    std::string meaning;       // `result` in words (when transferred)
-    int systemError = 0;       // the system's error number (errno) behind the failure; 0 when none
+    std::string message;  // what happened, in words; "" when ok
+    std::string meaning;  // `result` in words (when transferred)
+    int systemError = 0;  // the system's error number (errno) behind the failure; 0 when none
 
     const char* error() const { return answers::CodeOf(failure); }  // "" when ok
     // Stopped by a safety rule, or by the caller's file, once the scene was read.

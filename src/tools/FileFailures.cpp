@@ -44,7 +44,9 @@ answers::Error WriteFailureError(Role role, files::WriteFailure failure) {
     using answers::Error;
     switch (failure) {
     case files::WriteFailure::Changed:
-        return role == Role::Scene ? Error::SceneChanged : role == Role::Output ? Error::OutputChanged : Error::TargetChanged;
+        return role == Role::Scene    ? Error::SceneChanged
+               : role == Role::Output ? Error::OutputChanged
+                                      : Error::TargetChanged;
     case files::WriteFailure::NoRoom: return Error::NoRoom;
     case files::WriteFailure::Interrupted: return Error::Interrupted;
     default:

@@ -16,10 +16,10 @@ constexpr std::size_t kLookAt = 64 << 10;
 // The statements of Wavefront OBJ files (geometry, grouping, materials,
 // free-form surfaces), each followed by a blank or a tab.
 constexpr const char* kObjStatements[] = {
-    "v",     "vt",   "vn",     "vp",     "f",      "fo",   "l",     "p",      "g",    "s",
-    "o",     "mg",   "mtllib", "usemtl", "usemap", "maplib", "cstype", "deg",  "bmat", "step",
-    "curv",  "curv2", "surf",  "parm",   "trim",   "hole", "scrv",  "sp",     "end",  "con",
-    "lod",   "bevel", "c_interp", "d_interp", "trace_obj", "shadow_obj", "ctech", "stech",
+    "v",    "vt",    "vn",       "vp",       "f",         "fo",         "l",      "p",     "g",    "s",
+    "o",    "mg",    "mtllib",   "usemtl",   "usemap",    "maplib",     "cstype", "deg",   "bmat", "step",
+    "curv", "curv2", "surf",     "parm",     "trim",      "hole",       "scrv",   "sp",    "end",  "con",
+    "lod",  "bevel", "c_interp", "d_interp", "trace_obj", "shadow_obj", "ctech",  "stech",
 };
 
 bool IsObjStatement(std::string_view line) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "tools/FileKinds.h"
-#include "tools/FileFailures.h"
-#include "tools/Phrases.h"
 #include "pellando_tools.h"
+#include "tools/FileFailures.h"
+#include "tools/FileKinds.h"
+#include "tools/Phrases.h"
 
 namespace tools {
 
@@ -16,7 +16,8 @@ void ListMeshes(const std::string& scenePath, MeshListing& listing) {
     const auto notAScene = [&](const std::string& looks) {
         listing.meshes.clear();
         listing.failure = answers::Error::NotAScene;
-        listing.message = "the scene " + ValidText(scenePath) + " is " + looks + ", not a Maya ASCII scene; nothing was done";
+        listing.message =
+            "the scene " + ValidText(scenePath) + " is " + looks + ", not a Maya ASCII scene; nothing was done";
     };
     if (!MayBeScene(kind)) return notAScene(KindWords(kind));
     if (!maya::ListSceneMeshes(scenePath.c_str(), listing.meshes)) {

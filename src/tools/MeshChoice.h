@@ -13,8 +13,8 @@ namespace tools {
 // A scene's mesh nodes, or why they cannot be had.
 struct MeshListing {
     answers::Error failure = answers::Error::None;  // SceneUnreadable, or NotAScene: it is no scene
-    std::string message;         // why, on failure
-    int systemError = 0;         // the system's error number (errno) of a failure to read; 0 when none
+    std::string message;                            // why, on failure
+    int systemError = 0;  // the system's error number (errno) of a failure to read; 0 when none
     std::vector<maya::SceneMesh> meshes;
 };
 
@@ -25,8 +25,8 @@ void ListMeshes(const std::string& scenePath, MeshListing& listing);
 struct MeshChoice {
     bool found = false;
     maya::SceneMesh mesh;                     // the one found
-    bool ownName = false;                        // found by its own name, not only by its parent's
-    bool ambiguous = false;                      // the name names several meshes: the candidates
+    bool ownName = false;                     // found by its own name, not only by its parent's
+    bool ambiguous = false;                   // the name names several meshes: the candidates
     std::vector<maya::SceneMesh> candidates;  // not found: those it names, or (none) every mesh
 };
 

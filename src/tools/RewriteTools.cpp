@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/SameFile.h"
-#include "tools/FileKinds.h"
-#include "tools/FileFailures.h"
-#include "tools/Phrases.h"
 #include "pellando.h"
 #include "pellando_tools.h"
+#include "platform/SameFile.h"
+#include "tools/FileFailures.h"
+#include "tools/FileKinds.h"
+#include "tools/Phrases.h"
 
 namespace tools {
 
@@ -73,8 +73,9 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
                     CannotWrite(out, errors.writeFailure, errors.writeError, errors.inPlace));
     if (nothingToConvert) {
         outcome.warnings.push_back({answers::Warning::NoSmoothingGroups,
-                                    in + " has no smoothing group lines (\"s\"): there is nothing to turn into groups, "
-                                         "and " +
+                                    in +
+                                        " has no smoothing group lines (\"s\"): there is nothing to turn into groups, "
+                                        "and " +
                                         Plural(outcome.counts.groupsCommented, "group line", "group lines") +
                                         (force ? " became" : " would become") + " comments"});
         if (outcome.counts.stopped)

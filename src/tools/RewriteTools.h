@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "answers/Answers.h"
-#include "tools/Verdict.h"
 #include "leanOBJ/RewriteCounts.h"
+#include "tools/Verdict.h"
 
 namespace tools {
 
@@ -19,7 +19,7 @@ struct RewriteVerdict {
     bool ran = false;        // the export's rewrite ran (not stopped before by a usage error or a refusal)
     bool ok = false;
     answers::Error failure = answers::Error::None;  // why it did not do what was asked
-    std::string message;  // what happened, in words; "" when ok
+    std::string message;                            // what happened, in words; "" when ok
     std::vector<Warning> warnings;
     bool written = false;   // the output was replaced
     bool upToDate = false;  // the output held the new content already: it was left alone

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "mesh/EdgeSet.h"
 #include "files/FileReplacer.h"
+#include "mesh/EdgeSet.h"
 #include "platform/Platform.h"
 #include "text/TextRules.h"
 
@@ -20,10 +20,10 @@ struct CreaseReport;
 
 struct CreaseRequest {
     std::string meshPath, scenePath;
-    char groupChar = 'g';     // 'g': faces grouped by group lines; 's': by smoothing group lines
+    char groupChar = 'g';                          // 'g': faces grouped by group lines; 's': by smoothing group lines
     text::TextRules rules = platform::kTextRules;  // how both files' bytes make lines
-    bool dryRun = false;      // read the scene only: no file is written or created
-    bool listEdges = false;   // fill the report's writtenEdges and droppedEdges
+    bool dryRun = false;                           // read the scene only: no file is written or created
+    bool listEdges = false;                        // fill the report's writtenEdges and droppedEdges
     // The node to write into, by its number (SceneMesh::node); -1 for the
     // one GetCreases writes into (the node of the last edge list).
     std::int64_t meshNode = -1;
@@ -41,10 +41,10 @@ struct CreaseRequest {
 
 struct CreaseReport {
     // The mesh.
-    int groupCount = 0;               // distinct group lines
-    std::int64_t meshVertices = 0;    // vertex lines ("v" + blank)
-    std::int64_t meshFaces = 0;       // face lines ("f")
-    std::size_t creaseEdges = 0;      // edges where groups meet, and the open border
+    int groupCount = 0;             // distinct group lines
+    std::int64_t meshVertices = 0;  // vertex lines ("v" + blank)
+    std::int64_t meshFaces = 0;     // face lines ("f")
+    std::size_t creaseEdges = 0;    // edges where groups meet, and the open border
 
     // The scene, once it was read.
     bool sceneRead = false;
@@ -61,25 +61,25 @@ struct CreaseReport {
     // Lines counted from 1. Replaced: the old statement's first and last
     // line. Inserted: the line the new statement follows (both the same).
     std::uint64_t firstLine = 0, lastLine = 0;
-    std::int64_t oldEdges = -1;       // Replaced: the count the old statement announced; -1 without one
-    std::size_t oldPairs = 0;         // Replaced: the (edge, value) pairs it listed
-    std::size_t oldCreased = 0;       // of them, those whose value is not 0
+    std::int64_t oldEdges = -1;          // Replaced: the count the old statement announced; -1 without one
+    std::size_t oldPairs = 0;            // Replaced: the (edge, value) pairs it listed
+    std::size_t oldCreased = 0;          // of them, those whose value is not 0
     std::vector<std::string> oldValues;  // their distinct values, in the order they first come
-    std::size_t kept = 0;             // with keep: old pairs written again (not replaced by a new edge)
-    std::size_t statementPairs = 0;   // the pairs the new statement lists
+    std::size_t kept = 0;                // with keep: old pairs written again (not replaced by a new edge)
+    std::size_t statementPairs = 0;      // the pairs the new statement lists
 
     std::vector<mesh::Edge> writtenEdges, droppedEdges;  // with listEdges, in no particular order
-    bool stopped = false;             // proceed answered false: nothing was written
-    bool upToDate = false;            // the scene held the new content already: it was left alone
+    bool stopped = false;                                // proceed answered false: nothing was written
+    bool upToDate = false;                               // the scene held the new content already: it was left alone
 
     // Why, for words (set where the scene's result is decided).
-    bool mayaHeader = false;          // the scene's first line begins with "//Maya ASCII"
-    int sceneError = 0;               // errno of a scene that cannot be opened or read (0: cut short by 0x1A)
+    bool mayaHeader = false;  // the scene's first line begins with "//Maya ASCII"
+    int sceneError = 0;       // errno of a scene that cannot be opened or read (0: cut short by 0x1A)
     files::WriteFailure writeFailure = files::WriteFailure::None;  // how the scene's replacement failed
-    int writeError = 0;               // and its errno, where it has one
-    bool inPlace = false;             // the scene's folder cannot be written: the scene is copied over in
-                                      // place (see files::FileReplacer); known before proceed is asked
-                                      // (a dry run: would be)
+    int writeError = 0;                                            // and its errno, where it has one
+    bool inPlace = false;  // the scene's folder cannot be written: the scene is copied over in
+                           // place (see files::FileReplacer); known before proceed is asked
+                           // (a dry run: would be)
 };
 
 }  // namespace transfer

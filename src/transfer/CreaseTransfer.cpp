@@ -9,8 +9,8 @@
 #include "pellando.h"
 #include "platform/Platform.h"
 #include "transfer/MeshSplit.h"
-#include "transfer/ScheduleSizes.h"
 #include "transfer/SceneRewrite.h"
+#include "transfer/ScheduleSizes.h"
 #include "transfer/SideWork.h"
 
 namespace transfer {
@@ -169,8 +169,8 @@ CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
     std::uint64_t sceneSize = 0;
     // A dry run writes and creates nothing, so nothing is copied ahead; a
     // scene copied ahead is read twice, so it must be a regular file.
-    const bool copyAhead = !request.dryRun && platform::RegularFileSize(scenePath, sceneSize) &&
-                           sceneSize >= schedule.copyAheadFrom;
+    const bool copyAhead =
+        !request.dryRun && platform::RegularFileSize(scenePath, sceneSize) && sceneSize >= schedule.copyAheadFrom;
     const std::uint64_t meshSize = SplitSize(objPath, schedule);
 
     SceneRewrite scene(scenePath, request.rules, report != nullptr);
@@ -191,8 +191,10 @@ CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
     mesh.readHead();
     if (side) {
         // A head that failed decides the result: the other thread is stopped.
-        if (mesh.headFailed()) side.reset();
-        else side->wait();
+        if (mesh.headFailed())
+            side.reset();
+        else
+            side->wait();
     }
     obj::GroupBoundaries boundaries = mesh.finish();
     if (report) {
@@ -204,9 +206,12 @@ CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
     // On a failure, or without crease edges, the scene is left as it was.
     CreaseAnswer answer;
     answer.groups = boundaries.groupCount;
-    if (boundaries.status != answers::Status::Done) answer.status = boundaries.status;
-    else if (boundaries.edges.empty()) answer.status = answers::Status::NoCreaseEdges;
-    else answer.status = scene.finish(boundaries.edges, &request, report);
+    if (boundaries.status != answers::Status::Done)
+        answer.status = boundaries.status;
+    else if (boundaries.edges.empty())
+        answer.status = answers::Status::NoCreaseEdges;
+    else
+        answer.status = scene.finish(boundaries.edges, &request, report);
     return answer;
 }
 

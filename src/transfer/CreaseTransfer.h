@@ -18,7 +18,7 @@ struct CreaseSchedule {
     // Where the second part begins: the line after this byte; 0 for the
     // line after the estimated middle of the work.
     std::uint64_t splitAt = 0;
-    bool secondThread = true;     // false: the same parts one after the other, on the caller's thread
+    bool secondThread = true;  // false: the same parts one after the other, on the caller's thread
 };
 
 // The choices the exports make, by the files' sizes.
@@ -37,6 +37,6 @@ struct CreaseAnswer {
 // stop by the request's proceed, answers what writing would have answered
 // but writes nothing (a dry run probes whether the scene could be written).
 CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
-                      const CreaseSchedule& schedule = DefaultSchedule());
+                             const CreaseSchedule& schedule = DefaultSchedule());
 
 }  // namespace transfer

@@ -186,8 +186,8 @@ Status SceneRewrite::dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEd
     if (place.kind == maya::StatementPlace::Kind::None) return Status::NoEdgeList;
     const std::uint64_t statement =
         maya::CreaseStatementSize(scan.creaseNumbers(), request.value, kept, rules_.newline());
-    const std::uint64_t size = read.bytes + grows + (read.lastLineEnded ? 0 : rules_.newline().size()) + statement -
-                               (place.to - place.from);
+    const std::uint64_t size =
+        read.bytes + grows + (read.lastLineEnded ? 0 : rules_.newline().size()) + statement - (place.to - place.from);
     const files::ReplacementProbe probe = files::FileReplacer::Probe(path_.c_str(), size);
     if (report) {
         report->inPlace = probe.inPlace;
@@ -227,9 +227,8 @@ Status SceneRewrite::splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEd
 
 std::uint64_t SceneRewrite::outputAt(std::uint64_t p) const {
     if (!rules_.windows) return p;
-    return shift_.outputAt(p, [this](std::uint64_t from, std::size_t size, char* into) {
-        return reread(from, size, into);
-    });
+    return shift_.outputAt(
+        p, [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); });
 }
 
 // What the scan found, for a report; the lines of the statement's place
@@ -243,8 +242,8 @@ void SceneRewrite::fillReport(const maya::SceneScan& scan, const mesh::EdgeSet& 
     };
     if (place.kind != maya::StatementPlace::Kind::None) {
         // `to` is just past the LF of the place's last line.
-        report.firstLine = lines_.lineAt(place.kind == maya::StatementPlace::Kind::Replaced ? place.from : place.to - 1,
-                                         reread);
+        report.firstLine =
+            lines_.lineAt(place.kind == maya::StatementPlace::Kind::Replaced ? place.from : place.to - 1, reread);
         report.lastLine = lines_.lineAt(place.to - 1, reread);
     }
     // The scene's header tells a scene without an edge list from a file

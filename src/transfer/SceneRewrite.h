@@ -67,14 +67,14 @@ private:
     text::TextRules rules_;
     bool countLines_;
     files::FileReplacer out_;
-    files::LineIndex lines_;      // with countLines_: the scene's line ends, counted as it went by
-    text::LineEndShift shift_;    // under the Windows rules: where the copy's runs went
+    files::LineIndex lines_;             // with countLines_: the scene's line ends, counted as it went by
+    text::LineEndShift shift_;           // under the Windows rules: where the copy's runs went
     std::unique_ptr<char[]> converted_;  // a run with its line ends as the Windows rules write them
     std::size_t room_ = 0;
-    bool copied_ = false;         // copied ahead (or tried to)
-    bool outOpened_ = false;      // its replacement could be made
-    bool copyWhole_ = false;      // the copy ahead read the scene to its end
-    bool lastLineEnded_ = true;   // the copy ahead found the scene's last line with its LF
+    bool copied_ = false;        // copied ahead (or tried to)
+    bool outOpened_ = false;     // its replacement could be made
+    bool copyWhole_ = false;     // the copy ahead read the scene to its end
+    bool lastLineEnded_ = true;  // the copy ahead found the scene's last line with its LF
 };
 
 }  // namespace transfer
