@@ -2,7 +2,8 @@
 # Installs what the four builds and their tests need, on Debian, as root:
 # compilers for 32-bit Linux and both Windows targets, qemu-user and the i386
 # runtime to run the 32-bit Linux build, wine64 to run the Windows build,
-# clang and its runtime for the fuzz harnesses, clang's C++ library libc++
+# clang and its runtime for the fuzz harnesses, clang-format for the check of
+# the code's layout, clang's C++ library libc++
 # for the build with the C++ library of macOS, pytest, pip, venv and mypy for
 # the Python package, pkg-config for the test of a host project against the install tree,
 # an XML parser and Python for the checks of the program's SVG and JSON
@@ -19,7 +20,7 @@ missing=
 for package in cmake g++ make googletest util-linux binutils \
     g++-multilib qemu-user libc6:i386 libstdc++6:i386 libgcc-s1:i386 \
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine wine64 \
-    clang libclang-rt-14-dev libc++-dev libc++abi-dev pkgconf \
+    clang clang-format libclang-rt-14-dev libc++-dev libc++abi-dev pkgconf \
     python3-pytest python3-setuptools python3-wheel python3-pip python3-venv mypy \
     libxml2-utils python3 man-db groff-base zsh \
     "$@"; do

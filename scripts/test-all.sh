@@ -8,7 +8,7 @@
 # of C++17 that libstdc++ has); the Python package's tests, the release
 # archives and wheels (build/packages), the Linux wheel installed offline
 # into a fresh venv and tested there, and each fuzz harness for
-# FUZZ_SECONDS (default 30).
+# FUZZ_SECONDS (default 30). First of all, the code's layout.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -23,6 +23,17 @@ trap 'for prefix in "$WINEPREFIX" "$PELLANDO_WINE32_PREFIX"; do
 
 status=0
 summary=
+mkdir -p build
+echo "=== layout"
+if scripts/check-format.sh >build/format.log 2>&1; then
+  result=passed
+else
+  result=FAILED
+  status=1
+  cat build/format.log
+fi
+summary="$summary
+clang-format: $result"
 for target in linux-x86_64 linux-i386 windows-x86_64 windows-i686 linux-x86_64-sanitize linux-x86_64-tsan \
     linux-x86_64-libcxx; do
   echo "=== $target"
