@@ -154,8 +154,11 @@ def compare_runs(setup, case, a, b):
     differences = []
     if a.status != b.status:
         differences.append("exit status: %s %s, %s %s" % (a.label, a.status, b.label, b.status))
+    # The program answers 2 for what the caller must change (a usage error,
+    # a file of the wrong kind); the export forms only 0 and 1.
+    answered = (0, 1, 2) if setup.options.subcommands else (0, 1)
     for run in (a, b):
-        if run.status not in (0, 1):
+        if run.status not in answered:
             differences.append("%s: exit status %s (the program could not run the export)" % (run.label, run.status))
     if setup.options.subcommands:
         fields = compare_json(a.out, b.out, setup.options.ignore_field)
