@@ -96,11 +96,14 @@ enum PellandoToolsResult {
     PELLANDO_TOOLS_NO_SUCH_MESH = -22,     /* the mesh name names no mesh node of the scene, or several */
     PELLANDO_TOOLS_OUTPUT_IS_INPUT = -23,  /* an output is one of the inputs (the same file, however spelt) */
     PELLANDO_TOOLS_NO_MEMORY = -24,        /* memory ran out; nothing was written */
-    PELLANDO_TOOLS_WRONG_FILE_KIND = -25   /* a file is not of the kind its place needs: a Maya scene or a
+    PELLANDO_TOOLS_WRONG_FILE_KIND = -25,  /* a file is not of the kind its place needs: a Maya scene or a
                                               binary file given as an OBJ file; an OBJ mesh, an empty or a
                                               binary file given as a scene (the report's error: "not-an-obj",
                                               "not-a-scene", or "files-swapped" for a mesh and a scene given
                                               the other way round); nothing was done */
+    PELLANDO_TOOLS_NO_SMOOTHING = -26      /* the hard-edge transfer, its source chosen by the library: the
+                                              mesh has neither smoothing group lines nor normals; the scene
+                                              was not touched */
 };
 
 /* A warning: something the caller should know about a run that did (or

@@ -18,9 +18,10 @@ call (see ``load``). The plug-in library's exports are in
 import os
 
 from .errors import (CANNOT_WRITE, FAILED, INVALID_ARGUMENT, NO_CREASE_EDGES, NO_EDGE_LIST, NO_MEMORY,
-                     NO_SUCH_MESH, NULL_POINTER, OK, OUTPUT_IS_INPUT, REFUSED, TOO_MANY_GROUPS, WRONG_FILE_KIND,
-                     InvalidOptionError, LibraryError, MismatchError, NoCreaseEdgesError, NoEdgeListError,
-                     NoSuchMeshError, PellandoError, RefusedError, TooManyGroupsError, WrongFileKindError)
+                     NO_SMOOTHING, NO_SUCH_MESH, NULL_POINTER, OK, OUTPUT_IS_INPUT, REFUSED, TOO_MANY_GROUPS,
+                     WRONG_FILE_KIND, InvalidOptionError, LibraryError, MismatchError, NoCreaseEdgesError,
+                     NoEdgeListError, NoSmoothingError, NoSuchMeshError, PellandoError, RefusedError,
+                     TooManyGroupsError, WrongFileKindError)
 from .tools import (CreaseReport, ReportWarning, SceneMesh, SmoothReport, SwapReport, api_level, crease_value_text,
                     error_text, export_result_text, list_meshes, load, smooth_to_groups, swap_vertices,
                     transfer_creases, version)
@@ -40,7 +41,8 @@ __all__ = [
     "swap_vertices", "crease_value_text",
     "CreaseReport", "SceneMesh", "SmoothReport", "SwapReport", "ReportWarning",
     "PellandoError", "MismatchError", "RefusedError", "NoCreaseEdgesError", "NoEdgeListError",
-    "TooManyGroupsError", "NoSuchMeshError", "InvalidOptionError", "WrongFileKindError", "LibraryError",
+    "TooManyGroupsError", "NoSuchMeshError", "InvalidOptionError", "WrongFileKindError", "NoSmoothingError", "LibraryError",
     "OK", "FAILED", "NULL_POINTER", "CANNOT_WRITE", "NO_CREASE_EDGES", "NO_EDGE_LIST", "TOO_MANY_GROUPS",
     "REFUSED", "INVALID_ARGUMENT", "NO_SUCH_MESH", "OUTPUT_IS_INPUT", "NO_MEMORY", "WRONG_FILE_KIND",
+    "NO_SMOOTHING",
 ]

@@ -24,6 +24,7 @@ NO_SUCH_MESH = -22
 OUTPUT_IS_INPUT = -23
 NO_MEMORY = -24
 WRONG_FILE_KIND = -25
+NO_SMOOTHING = -26
 
 
 class LibraryError(RuntimeError):
@@ -170,6 +171,15 @@ class WrongFileKindError(PellandoError, ValueError):
     """
 
 
+class NoSmoothingError(PellandoError):
+    """transfer_hard_edges, its source chosen by the library: the mesh has neither smoothing groups nor normals (-26).
+
+    No smoothing group line other than "s off" and "s 0", and no face corner
+    that names a normal: there is nothing to take hard and soft edges from.
+    The scene was not touched.
+    """
+
+
 # The exception classes of the tool library's codes; the others raise PellandoError.
 _CLASSES = {
     NO_CREASE_EDGES: NoCreaseEdgesError,
@@ -179,6 +189,7 @@ _CLASSES = {
     INVALID_ARGUMENT: InvalidOptionError,
     NO_SUCH_MESH: NoSuchMeshError,
     WRONG_FILE_KIND: WrongFileKindError,
+    NO_SMOOTHING: NoSmoothingError,
 }  # type: Dict[int, Type[PellandoError]]
 
 

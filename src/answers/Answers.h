@@ -22,6 +22,7 @@ enum class Status {
     NoCreaseEdges,  // the mesh has no group boundary
     NoEdgeList,     // the scene (its mesh node) has no edge list and no crease statement
     TooManyGroups,  // more than obj::kMaxGroups distinct group lines
+    NoSmoothing,    // (hard edges) the mesh has neither smoothing groups nor normals to read
 };
 
 // The export's float for a status: `count` (0 for exports that count
@@ -67,6 +68,7 @@ enum class Error {
     NoEdgeList,
     NotASceneRead,  // read, and found no scene: no Maya header, no edge list
     TooManyGroups,
+    NoSmoothing,
     NoSourceVertices,
     SwapCountsDiffer,
     NothingElseInTarget,
@@ -86,6 +88,7 @@ enum class Error {
     IntermediateMesh,
     Strict,
     NoSmoothingGroups,
+    NoNormals,
     SourceIsTarget,
     // What the caller must change.
     Usage,
@@ -130,6 +133,8 @@ enum class Warning {
     IntermediateMesh,
     InPlace,
     NoSmoothingGroups,
+    EdgesUnmatched,
+    NoNormals,
 };
 
 struct WarningRow {

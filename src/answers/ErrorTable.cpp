@@ -24,6 +24,8 @@ constexpr ErrorRow kErrors[] = {
      "the scene has no \"//Maya ASCII\" header and no edge list"},
     {Error::TooManyGroups, "too-many-groups", PELLANDO_TOOLS_TOO_MANY_GROUPS,
      "the mesh has more than 8191 distinct group lines"},
+    {Error::NoSmoothing, "no-smoothing", PELLANDO_TOOLS_NO_SMOOTHING,
+     "the mesh has neither smoothing group lines nor normals to take hard edges from"},
     {Error::NoSourceVertices, "no-source-vertices", PELLANDO_TOOLS_FAILED, "the source holds no vertex line"},
     {Error::SwapCountsDiffer, "vertex-counts-differ", PELLANDO_TOOLS_FAILED,
      "the source and the target hold different numbers of vertex lines"},
@@ -50,7 +52,9 @@ constexpr ErrorRow kErrors[] = {
     {Error::IntermediateMesh, "intermediate-mesh", PELLANDO_TOOLS_REFUSED,
      "the scene's mesh is an intermediate object, probably not the mesh meant"},
     {Error::Strict, "strict", PELLANDO_TOOLS_REFUSED, "strict, and a warning"},
-    {Error::NoSmoothingGroups, "no-smoothing-groups", PELLANDO_TOOLS_REFUSED, "the input has no smoothing group lines"},
+    {Error::NoSmoothingGroups, "no-smoothing-groups", PELLANDO_TOOLS_REFUSED,
+     "the OBJ file has no smoothing group lines"},
+    {Error::NoNormals, "no-normals", PELLANDO_TOOLS_REFUSED, "the mesh's faces name no normals"},
     {Error::SourceIsTarget, "source-is-target", PELLANDO_TOOLS_REFUSED, "the source and the target are one file"},
     {Error::Usage, "usage", PELLANDO_TOOLS_INVALID_ARGUMENT,
      "the command line: an option that does not exist, is given twice or lacks its value, or paths too many or "
@@ -100,8 +104,11 @@ constexpr WarningRow kWarnings[] = {
     {Warning::IntermediateMesh, "intermediate-mesh", "the scene mesh is an intermediate object (forced)"},
     {Warning::InPlace, "in-place",
      "the output's folder cannot be written: it is copied over in place, not replaced in one step"},
-    {Warning::NoSmoothingGroups, "no-smoothing-groups",
-     "smooth-to-groups: the input has no smoothing group lines (forced)"},
+    {Warning::NoSmoothingGroups, "no-smoothing-groups", "the OBJ file has no smoothing group lines (forced)"},
+    {Warning::EdgesUnmatched, "edges-unmatched",
+     "edges of the scene mesh's edge list that no face of the mesh has: their flags stay (the files may not belong "
+     "together)"},
+    {Warning::NoNormals, "no-normals", "hard edges from normals: the mesh's faces name no normals (forced)"},
 };
 
 constexpr bool WarningsInEnumOrder() {

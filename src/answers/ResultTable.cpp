@@ -78,6 +78,8 @@ const ResultRow kResults[] = {
     {kToolLibrary, PELLANDO_TOOLS_WRONG_FILE_KIND,
      "a file is not of the kind its place needs (a Maya scene given as an OBJ file, an OBJ mesh or an empty or binary "
      "file given as a scene); nothing was done"},
+    {kToolLibrary, PELLANDO_TOOLS_NO_SMOOTHING,
+     "the mesh has neither smoothing group lines nor normals to take hard edges from; the scene was not touched"},
 };
 
 // The functions whose success is a count of their own (any number above 0).
@@ -95,6 +97,7 @@ float ExportResult(Status status, int count) {
     case Status::NoCreaseEdges: return PELLANDO_NO_CREASE_EDGES;
     case Status::NoEdgeList: return PELLANDO_NO_EDGE_LIST;
     case Status::TooManyGroups: return PELLANDO_TOO_MANY_GROUPS;
+    case Status::NoSmoothing: break;  // no export reads smoothing
     }
     return PELLANDO_FAILED;
 }

@@ -218,6 +218,23 @@ void FileReplacer::splice(std::uint64_t from, std::uint64_t to, std::uint64_t si
     if (!failed_ && !platform::TruncateTo(fd_, flushed_)) fail(WriteFailure::Write, errno);
 }
 
+bool FileReplacer::readBack(std::uint64_t at, char* into, std::size_t size) {
+    if (!flushBuffer()) return false;
+    if (at > flushed_ || size > flushed_ - at) return fail(WriteFailure::Write, 0);
+    if (!platform::ReadAt(fd_, at, into, size) || !platform::SeekTo(fd_, flushed_))
+        return fail(WriteFailure::Write, errno);
+    return true;
+}
+
+void FileReplacer::overwrite(std::uint64_t at, const char* data, std::size_t size) {
+    if (!flushBuffer()) return;
+    if (at > flushed_ || size > flushed_ - at) {
+        fail(WriteFailure::Write, 0);
+        return;
+    }
+    if (!platform::WriteAt(fd_, at, data, size) || !platform::SeekTo(fd_, flushed_)) fail(WriteFailure::Write, errno);
+}
+
 // The system writes dirty pages to the disk when it sees fit; a large copy
 // that will be synced at commit() has them written as it goes instead, so
 // that the disk works while the caller does other things. (A staged

@@ -113,6 +113,15 @@ public:
     // on at the end. A text of another size fails the replacement.
     void splice(std::uint64_t from, std::uint64_t to, std::uint64_t size, const std::function<void()>& fill);
 
+    // Reads back `size` bytes of what was written so far, from `at`. False
+    // (and the replacement failed) when they cannot be read.
+    bool readBack(std::uint64_t at, char* into, std::size_t size);
+
+    // Writes `size` bytes over what was written so far, from `at`, moving
+    // nothing: for bytes changed in their place once they were written.
+    // Writing then goes on at the end.
+    void overwrite(std::uint64_t at, const char* data, std::size_t size);
+
     // Has the system start putting what was written so far on the disk,
     // without waiting (platform::StartWriteback): for a long copy that
     // commit() will sync, so that the disk works while the caller goes on.

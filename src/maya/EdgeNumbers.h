@@ -8,52 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "maya/AscendingNumbers.h"
+#include "maya/EdgeFlags.h"
 #include "mesh/EdgeSet.h"
 #include "text/Integers.h"
 
 namespace maya {
-
-// Edge numbers in ascending order, each as its distance from the one before
-// in seven-bit groups: mostly a byte or two a number, where a crease edge of
-// a large mesh is cheap otherwise.
-class AscendingNumbers {
-public:
-    void clear() {
-        bytes_.clear();
-        count_ = 0;
-        last_ = 0;
-    }
-
-    void push(std::int64_t number) {
-        std::uint64_t step = static_cast<std::uint64_t>(number - last_);
-        last_ = number;
-        ++count_;
-        for (; step >= 0x80; step >>= 7) bytes_.push_back(static_cast<unsigned char>(step | 0x80));
-        bytes_.push_back(static_cast<unsigned char>(step));
-    }
-
-    std::size_t size() const { return count_; }
-
-    template <class Visit>
-    void forEach(Visit&& visit) const {
-        std::int64_t number = 0;
-        for (std::size_t i = 0; i < bytes_.size();) {
-            std::uint64_t step = 0;
-            for (unsigned shift = 0;; shift += 7) {
-                const unsigned char byte = bytes_[i++];
-                step |= std::uint64_t(byte & 0x7F) << shift;
-                if (!(byte & 0x80)) break;
-            }
-            number += static_cast<std::int64_t>(step);
-            visit(number);
-        }
-    }
-
-private:
-    std::vector<unsigned char> bytes_;
-    std::size_t count_ = 0;
-    std::int64_t last_ = 0;
-};
 
 enum class BlockState { Continues, EndedAtSemicolon, EndedAtText };
 
@@ -89,7 +49,11 @@ public:
         numbers_.clear();
         next_ = 0;
         pending_ = 0;
+        if (flags_) flags_->restart();
     }
+
+    // Hands every triple read to `flags` too (null: to none).
+    void watchFlags(EdgeFlags* flags) { flags_ = flags; }
 
     // A new block: the numbers of an unfinished triple are dropped.
     void startBlock() { pending_ = 0; }
@@ -114,15 +78,18 @@ public:
                     const mesh::Edge e = mesh::MakeEdge(first, second);
                     const std::size_t bit = filterBit(e);
                     if (filter_[bit / 64] >> (bit % 64) & 1) found(e);
+                    if (flags_) flags_->triple(first, second, q + 1, q + 2);
                     ++next_;
                     continue;
                 }
             }
             // Anything else a number at a time.
             if (p != end && *p == ' ') ++p;
+            const char* number = p;
             std::int32_t value;
             if (!text::ReadShortInt(p, end, value)) {
                 while (p != end && text::IsSpace(*p)) ++p;
+                number = p;
                 if (p == end) {
                     state = BlockState::Continues;
                     break;
@@ -147,6 +114,7 @@ public:
                 const mesh::Edge e = mesh::MakeEdge(first, second);
                 const std::size_t bit = filterBit(e);
                 if (filter_[bit / 64] >> (bit % 64) & 1) found(e);
+                if (flags_) flags_->triple(first, second, number, p);
                 ++next_;
             }
         }
@@ -190,6 +158,7 @@ private:
     std::vector<std::size_t> found_;     // those slots, while no more than slotsKept_
     std::size_t slotsKept_;
     AscendingNumbers numbers_;
+    EdgeFlags* flags_ = nullptr;
     std::int64_t next_ = 0;
     std::int32_t vertex_[2] = {0, 0};
     int pending_ = 0;  // numbers of the current triple read so far

@@ -18,6 +18,7 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
         open_ = nullptr;
     }
     if (inBlock_) {
+        if (flags_) flags_->atLine(line.data(), start);
         const char* p = line.data();
         const char* lineEnd = p + line.size();
         while (p != lineEnd && text::IsSpace(*p)) ++p;
@@ -64,6 +65,7 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
         lastBlockEnd_ = end;
         std::size_t quote = line.find('"', block + kEdgeBlock.size());
         if (quote != std::string_view::npos) {
+            if (flags_) flags_->atLine(line.data(), start);
             const char* p = line.data() + quote + 1;
             if (numbers_.read(p, line.data() + line.size()) != BlockState::Continues) inBlock_ = false;
         }

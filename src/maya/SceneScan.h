@@ -107,6 +107,14 @@ public:
     // stream (for a stream whose line ends change on the way).
     void addLine(std::string_view line, std::uint64_t start, std::uint64_t end);
 
+    // Hands every triple of the addressed edge list to `flags` too (set
+    // before the first line).
+    void watchFlags(EdgeFlags* flags) {
+        flags_ = flags;
+        numbers_.watchFlags(flags);
+        if (flags_) flags_->restart();
+    }
+
     // Calls `ended` with every node as its last line has gone by; finish()
     // ends the last one.
     void watchNodes(std::function<void(const SceneNode&)> ended) { ended_ = std::move(ended); }
@@ -133,6 +141,7 @@ private:
     void endNode();
 
     EdgeNumbers numbers_;
+    EdgeFlags* flags_ = nullptr;
     std::int64_t target_;
     bool readStatements_;
     bool inAddressed_;     // the node being read is the addressed one

@@ -90,6 +90,56 @@ const char* VisitFaceEdges(const char* line, const char* end, std::int64_t verte
     return text::FindByte(p, end, '\n');
 }
 
+// The corners of one OBJ face line, for a reader of its smoothing: calls
+// corner(v, n) for every vertex reference, in order, with the zero-based
+// vertex index v (exactly those VisitFaceEdges reads) and the zero-based
+// normal index n of its third part ("1/2/3", "1//3"), -1 where it names no
+// normal. Relative normal references count against `normalLines` as vertex
+// references count against `vertexLines`; where either count is unknown
+// (negative), a relative reference of its kind ends the visit at once: the
+// answer is null. Otherwise answers where the line ends.
+template <class CornerVisitor>
+const char* VisitFaceCorners(const char* line, const char* end, std::int64_t vertexLines, std::int64_t normalLines,
+                             CornerVisitor&& corner) {
+    const char* p = line;
+    for (int skip = 0; skip < 3; ++skip, ++p)
+        if (p == end || *p == '\n') return p;
+    --p;
+    const std::int64_t vertexBase = std::min<std::int64_t>(vertexLines, 2147483647);
+    const std::int64_t normalBase = std::min<std::int64_t>(normalLines, 2147483647);
+    for (;;) {
+        if (p != end && *p == ' ') ++p;
+        std::int32_t number;
+        if (!text::ReadShortInt(p, end, number)) {
+            while (p != end && IsSpaceInLine(*p)) ++p;
+            if (p != end && *p == '/') {
+                p = ReferenceEnd(p, end);
+                continue;
+            }
+            if (!text::ReadInt(p, end, number)) break;
+        }
+        if (number < 0 && vertexLines < 0) return nullptr;
+        const std::int32_t index = number < 0 ? static_cast<std::int32_t>(vertexBase + number) : number - 1;
+        std::int32_t normal = -1;
+        if (p != end && *p == '/') {
+            // Past the texture part to the normal's: digits and signs only,
+            // so that the reference ends where VisitFaceEdges ends it.
+            const char* q = p + 1;
+            while (q != end && *q != '/' && *q != ' ' && *q != '\n') ++q;
+            std::int32_t n;
+            if (q != end && *q == '/' && (++q, text::ReadInt(q, end, n)) && n != 0) {
+                if (n < 0 && normalLines < 0) return nullptr;
+                const std::int64_t at = n < 0 ? normalBase + n : n - 1;
+                normal = at < 0 ? -1 : static_cast<std::int32_t>(at);
+            }
+            p = ReferenceEnd(p, end);
+        }
+        corner(index, normal);
+    }
+    if (p == end || *p == '\n') return p;
+    return text::FindByte(p, end, '\n');
+}
+
 // The same for a line without its line end.
 template <class EdgeVisitor>
 void VisitFaceEdges(std::string_view line, std::int64_t vertexLines, EdgeVisitor&& edge) {

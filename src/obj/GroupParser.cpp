@@ -7,12 +7,38 @@
 
 namespace obj {
 
-GroupParser::GroupParser(char groupChar, bool first, text::TextRules rules)
+GroupParser::GroupParser(char groupChar, bool first, text::TextRules rules, SmoothingSource smoothing)
     : groupChar_(groupChar), rules_(rules), first_(first), edges_(1) {
     if (!first_) texts_.emplace_back();
+    if (smoothing != SmoothingSource::None) smoothing_.reset(new SmoothingReader(smoothing, first));
+}
+
+GroupParser::GroupParser(text::TextRules rules, SmoothingSource smoothing, mesh::EdgeSet edges)
+    : groupChar_(0), rules_(rules), first_(true), edges_(1) {
+    smoothing_.reset(new SmoothingReader(smoothing, std::move(edges)));
+}
+
+// A group line from p to its LF (or `end`): the group it names becomes the
+// current one. False when it would be one group too many.
+bool GroupParser::groupLine(const char* p, const char* lf, const char* end) {
+    std::string_view line(p, static_cast<std::size_t>(lf - p));
+    if (rules_.crlfEndsLine() && lf != end && line.back() == '\r') line.remove_suffix(1);
+    auto found = slots_.find(std::string(line));
+    if (found != slots_.end()) {
+        current_ = found->second;
+        return true;
+    }
+    if (groups_ + 1 > kMaxGroups) return false;
+    current_ = first_ ? groups_ : groups_ + 1;
+    ++groups_;
+    slots_.emplace(line, current_);
+    if (!first_) texts_.emplace_back(line);
+    if (edges_.size() <= static_cast<std::size_t>(current_)) edges_.resize(current_ + 1);
+    return true;
 }
 
 GroupParser::End GroupParser::parse(std::string_view lines) {
+    if (smoothing_) return parseWithSmoothing(lines);
     // Most lines are vertex data, passed over with one search for their end;
     // a face line is read up to its end.
     const char* p = lines.data();
@@ -23,19 +49,7 @@ GroupParser::End GroupParser::parse(std::string_view lines) {
             lf = *p == '\n' ? p : p + 1;  // an empty line
         } else if (*p == groupChar_) {
             lf = text::FindByte(p, end, '\n');
-            std::string_view line(p, static_cast<std::size_t>(lf - p));
-            if (rules_.crlfEndsLine() && lf != end && line.back() == '\r') line.remove_suffix(1);
-            auto found = slots_.find(std::string(line));
-            if (found != slots_.end()) {
-                current_ = found->second;
-            } else {
-                if (groups_ + 1 > kMaxGroups) return End::TooManyGroups;
-                current_ = first_ ? groups_ : groups_ + 1;
-                ++groups_;
-                slots_.emplace(line, current_);
-                if (!first_) texts_.emplace_back(line);
-                if (edges_.size() <= static_cast<std::size_t>(current_)) edges_.resize(current_ + 1);
-            }
+            if (!groupLine(p, lf, end)) return End::TooManyGroups;
         } else if (*p == 'f' && first_) {
             mesh::EdgeSet& edges = edges_[current_];
             lf = VisitFaceEdges(p, end, vertexLines_,
@@ -60,6 +74,58 @@ GroupParser::End GroupParser::parse(std::string_view lines) {
         } else {
             if (*p == 'v' && p + 1 != end && p[1] == ' ') ++vertexLines_;
             lf = text::FindByte(p, end, '\n');
+        }
+        p = lf == end ? end : lf + 1;
+    }
+    return End::Read;
+}
+
+// The face's edges, as VisitFaceEdges gives them, toggled in the current
+// group's set.
+void GroupParser::toggleCorners() {
+    mesh::EdgeSet& edges = edges_[current_];
+    for (std::size_t i = 0; i < corners_.size(); ++i)
+        edges.toggle(mesh::MakeEdge(corners_[i].vertex, corners_[i + 1 == corners_.size() ? 0 : i + 1].vertex));
+}
+
+// The same lines, the smoothing read beside the groups: a face's corners are
+// gathered first, so that a relative reference leaves the whole line to the
+// part before, untouched.
+GroupParser::End GroupParser::parseWithSmoothing(std::string_view lines) {
+    SmoothingReader& smoothing = *smoothing_;
+    const bool byGroups = smoothing.source() == SmoothingSource::Groups;
+    const bool byNormals = smoothing.source() == SmoothingSource::Normals;
+    const char* p = lines.data();
+    const char* const end = p + lines.size();
+    while (p != end) {
+        const char* lf;
+        if (*p == '\n' || (rules_.crlfEndsLine() && *p == '\r' && p + 1 != end && p[1] == '\n')) {
+            lf = *p == '\n' ? p : p + 1;  // an empty line
+        } else if (*p == 'f') {
+            corners_.clear();
+            lf = VisitFaceCorners(p, end, first_ ? vertexLines_ : -1, smoothing.normalLines(),
+                                  [this](std::int32_t v, std::int32_t n) {
+                                      corners_.push_back({v, n});
+                                  });
+            if (!lf || !smoothing.knowsFace()) {
+                stoppedWithin_ = static_cast<std::size_t>(p - lines.data());
+                return End::Relative;
+            }
+            if (groupChar_) toggleCorners();
+            smoothing.face(corners_.data(), corners_.size());
+            ++faceLines_;
+        } else {
+            lf = text::FindByte(p, end, '\n');
+            if (*p == groupChar_ && !groupLine(p, lf, end)) return End::TooManyGroups;
+            if (byGroups && IsSmoothingLine(p, lf)) {
+                std::string_view line(p, static_cast<std::size_t>(lf - p));
+                if (!line.empty() && line.back() == '\r' && rules_.crlfEndsLine()) line.remove_suffix(1);
+                smoothing.smoothingLine(line);
+            } else if (*p == 'v' && p + 1 != end && p[1] == ' ') {
+                ++vertexLines_;
+            } else if (byNormals && *p == 'v' && end - p > 2 && p[1] == 'n' && (p[2] == ' ' || p[2] == '\t')) {
+                smoothing.normalLine(p, lf);
+            }
         }
         p = lf == end ? end : lf + 1;
     }
@@ -99,6 +165,7 @@ GroupParser::End GroupParser::absorb(GroupParser& later) {
         later.edges_[slot] = mesh::EdgeSet();
     }
     current_ = group[later.current_];
+    if (smoothing_) smoothing_->absorb(*later.smoothing_);
     vertexLines_ += later.vertexLines_;
     faceLines_ += later.faceLines_;
     return End::Read;
@@ -117,6 +184,12 @@ GroupBoundaries GroupParser::merge() {
     }
     result.vertexLines = vertexLines_;
     result.faceLines = faceLines_;
+    if (smoothing_) {
+        result.sawSmoothingGroup = smoothing_->sawSmoothingGroup();
+        result.sawNormal = smoothing_->sawNormal();
+        result.smoothing = smoothing_->exactly() ? smoothing_->decideExactly() : smoothing_->decide();
+        smoothing_.reset();
+    }
     result.status = answers::Status::Done;
     return result;
 }

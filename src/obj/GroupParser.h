@@ -1,10 +1,12 @@
-// The OBJ side of a crease transfer, on text in memory: the groups of a mesh
-// and the edges on each group's boundary. It knows nothing of files or
-// threads; MeshFile.h feeds it a file, and CreaseTransfer.cpp decides how.
+// The OBJ side of a transfer, on text in memory: the groups of a mesh and
+// the edges on each group's boundary, and (with a SmoothingReader) its
+// smoothing edge by edge, in the same reading. It knows nothing of files or
+// threads; CreaseTransfer.cpp feeds it a file and decides how.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +14,8 @@
 
 #include "answers/Answers.h"
 #include "mesh/EdgeSet.h"
+#include "mesh/EdgeSmoothing.h"
+#include "obj/Smoothing.h"
 #include "text/TextRules.h"
 
 namespace obj {
@@ -26,6 +30,11 @@ struct GroupBoundaries {
     std::int64_t vertexLines = 0;                    // "v" + blank lines read
     std::int64_t faceLines = 0;                      // "f" lines read
     mesh::EdgeSet edges;                             // the crease edges: every group's boundary, merged
+    // With a smoothing source: its answers for a scene's edges, and what
+    // the mesh has to read them from.
+    mesh::EdgeSmoothing smoothing;
+    bool sawSmoothingGroup = false;  // a smoothing group line other than "s off" and "s 0"
+    bool sawNormal = false;          // a face corner that names a normal
 };
 
 // Reads OBJ lines: a line whose first byte is the group character starts
@@ -48,7 +57,15 @@ public:
     // where the part begins, known once the part before is read.
     // Lines are read by `rules`: under the Windows rules a group line's text
     // ends before the CR of its CR LF.
-    GroupParser(char groupChar, bool first, text::TextRules rules);
+    // `groupChar` 0 reads no groups. With a smoothing source, the
+    // smoothing is read beside the groups: a later part by groups must
+    // begin at a smoothing group line (a face before one ends the part as a
+    // relative reference does).
+    GroupParser(char groupChar, bool first, text::TextRules rules, SmoothingSource smoothing = SmoothingSource::None);
+
+    // No groups, and the smoothing of the edges of `edges` read exactly (see
+    // SmoothingReader), the whole mesh in one part.
+    GroupParser(text::TextRules rules, SmoothingSource smoothing, mesh::EdgeSet edges);
 
     // Reads a run of whole lines, each with its LF but the mesh's last line,
     // which may have none.
@@ -72,6 +89,10 @@ public:
     GroupBoundaries merge();
 
 private:
+    End parseWithSmoothing(std::string_view lines);
+    bool groupLine(const char* p, const char* lf, const char* end);
+    void toggleCorners();
+
     char groupChar_;
     text::TextRules rules_;
     bool first_;
@@ -85,6 +106,8 @@ private:
     std::int64_t faceLines_ = 0;
     std::size_t stoppedWithin_ = 0;
     std::vector<mesh::Edge> toggled_;  // a later part's edges of the face being read
+    std::unique_ptr<SmoothingReader> smoothing_;
+    std::vector<Corner> corners_;  // of the face being read, with smoothing
 };
 
 }  // namespace obj

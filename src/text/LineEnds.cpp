@@ -61,4 +61,28 @@ std::uint64_t LineEndShift::outputAt(std::uint64_t p, const Reread& reread) cons
     return run.out + between + LoneLineFeeds(bytes.get(), bytes.get() + between);
 }
 
+std::uint64_t LineEndShift::Forward::outputAt(std::uint64_t p) {
+    const std::vector<Run>& runs = shift_.runs_;
+    if (runs.empty() || p < runs[0].in) return p;
+    if (!started_ || (run_ + 1 < runs.size() && runs[run_ + 1].in <= p)) {
+        while (run_ + 1 < runs.size() && runs[run_ + 1].in <= p) ++run_;
+        started_ = true;
+        read_ = runs[run_].in;
+        lone_ = 0;
+        lastWasCr_ = false;  // a run starts a line: nothing comes before it
+    }
+    bytes_.resize(64 << 10);
+    while (read_ < p) {
+        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(bytes_.size(), p - read_));
+        if (!reread_(read_, size, bytes_.data())) return UINT64_MAX;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (bytes_[i] == '\n' && !lastWasCr_) ++lone_;
+            lastWasCr_ = bytes_[i] == '\r';
+        }
+        read_ += size;
+    }
+    const Run& run = runs[run_];
+    return run.out + (p - run.in) + lone_;
+}
+
 }  // namespace text

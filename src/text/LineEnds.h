@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace text {
@@ -38,6 +39,25 @@ public:
     // (the line end a last line without LF is given) lies past that line's
     // new CR LF. UINT64_MAX when the input cannot be read again.
     std::uint64_t outputAt(std::uint64_t p, const Reread& reread) const;
+
+    // The output places of input places given in ascending order (inside
+    // the input), each found from the last: the input is read again once
+    // over, not from a run's start for each.
+    class Forward {
+    public:
+        Forward(const LineEndShift& shift, Reread reread) : shift_(shift), reread_(std::move(reread)) {}
+        std::uint64_t outputAt(std::uint64_t p);  // UINT64_MAX when the input cannot be read again
+
+    private:
+        const LineEndShift& shift_;
+        Reread reread_;
+        std::size_t run_ = 0;
+        bool started_ = false;
+        std::uint64_t read_ = 0;  // the input is counted up to here
+        std::uint64_t lone_ = 0;  // the lone LFs of the run before read_
+        bool lastWasCr_ = false;  // the byte before read_ is a CR of the run
+        std::vector<char> bytes_;
+    };
 
 private:
     struct Run {

@@ -244,6 +244,7 @@ Error ResultFailure(const CreaseOutcome& outcome) {
     case Status::NoCreaseEdges: return Error::NoCreaseEdges;
     case Status::NoEdgeList: return report.sceneRead && !report.mayaHeader ? Error::NotASceneRead : Error::NoEdgeList;
     case Status::TooManyGroups: return Error::TooManyGroups;
+    case Status::NoSmoothing: return Error::NoSmoothing;
     }
     return Error::Failed;
 }

@@ -1,6 +1,8 @@
-// A crease transfer as a caller that shows it to people asks for it
-// (CreaseRequest) and what it found and did (CreaseReport). The export asks
-// for no report and runs the same code.
+// A transfer from a mesh into a scene as a caller that shows it to people
+// asks for it (CreaseRequest) and what it found and did (CreaseReport): the
+// crease statement, the edges' hard and soft flags, or both in one rewrite.
+// The export asks for the creases alone, with no report, and runs the same
+// code.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "files/FileReplacer.h"
+#include "maya/EdgeFlags.h"
 #include "mesh/EdgeSet.h"
 #include "platform/Platform.h"
 #include "text/TextRules.h"
@@ -17,6 +20,14 @@
 namespace transfer {
 
 struct CreaseReport;
+
+// Where the edges' hard and soft flags come from.
+enum class HardEdges {
+    None,             // they are not written
+    Auto,             // the smoothing groups where the mesh has one, else the normals
+    SmoothingGroups,  // the mesh's smoothing group lines
+    Normals,          // the normals its faces' corners name
+};
 
 struct CreaseRequest {
     std::string meshPath, scenePath;
@@ -37,6 +48,9 @@ struct CreaseRequest {
     // before the scene is replaced; answering false leaves the scene as it
     // was (the report says stopped). Not asked in a dry run.
     std::function<bool(const CreaseReport&)> proceed;
+    // Whether the crease statement is written; and the flags, from where.
+    bool creases = true;
+    HardEdges hardEdges = HardEdges::None;
 };
 
 struct CreaseReport {
@@ -80,6 +94,13 @@ struct CreaseReport {
     bool inPlace = false;  // the scene's folder cannot be written: the scene is copied over in
                            // place (see files::FileReplacer); known before proceed is asked
                            // (a dry run: would be)
+
+    // The hard edges, when asked for.
+    HardEdges hardEdgesFrom = HardEdges::None;  // the source read (for Auto, the one it chose)
+    bool meshSmoothingGroups = false;           // the mesh has a smoothing group line other than "s off", "s 0"
+    bool meshNormals = false;                   // a face corner of the mesh names a normal
+    maya::FlagCounts flags;                     // the edge list's flags, before and after
+    bool edgeByEdge = false;                    // the mesh's edges and the scene's differ: decided one by one
 };
 
 }  // namespace transfer

@@ -8,6 +8,7 @@
 #include "obj/GroupParser.h"
 #include "pellando.h"
 #include "platform/Platform.h"
+#include "text/FindByte.h"
 #include "transfer/MeshSplit.h"
 #include "transfer/SceneRewrite.h"
 #include "transfer/ScheduleSizes.h"
@@ -39,13 +40,19 @@ struct MeshStretch {
 // not split, the head is all of it.
 class TwoPartMesh {
 public:
-    // `size` 0: not split.
-    TwoPartMesh(const char* objPath, char groupChar, text::TextRules rules, std::uint64_t size,
-                const CreaseSchedule& schedule)
-        : path_(objPath), rules_(rules), headParser_(groupChar, true, rules), tailParser_(groupChar, false, rules) {
+    // `size` 0: not split. `groupChar` 0: no groups read. A mesh read by
+    // smoothing groups is split at such a line, so that the tail knows its
+    // smoothing from its first face on.
+    TwoPartMesh(const char* objPath, char groupChar, obj::SmoothingSource smoothing, text::TextRules rules,
+                std::uint64_t size, const CreaseSchedule& schedule)
+        : path_(objPath),
+          rules_(rules),
+          headParser_(groupChar, true, rules, smoothing),
+          tailParser_(groupChar, false, rules, smoothing) {
         if (!size) return;
         const std::uint64_t at = schedule.splitAt ? schedule.splitAt : MiddleOfWork(objPath, 0, size);
-        splitAt_ = LineAfter(objPath, at, size, rules_);
+        splitAt_ = smoothing == obj::SmoothingSource::Groups ? SmoothingLineAfter(objPath, at, size, rules_)
+                                                             : LineAfter(objPath, at, size, rules_);
         if (splitAt_ >= size) splitAt_ = 0;
     }
 
@@ -153,37 +160,64 @@ std::uint64_t SplitSize(const char* objPath, const CreaseSchedule& schedule) {
     return split ? size : 0;
 }
 
-}  // namespace
-
-CreaseSchedule DefaultSchedule() {
-    CreaseSchedule schedule;
-    // Below these sizes a second thread costs more than it saves.
-    schedule.copyAheadFrom = kSceneCopyAheadFrom;
-    schedule.splitFrom = kMeshSplitFrom;
-    return schedule;
+// The source of the flags: for Auto, the smoothing groups where the mesh has
+// a smoothing group line other than "s off" and "s 0" (looked for first, so
+// that a mesh without one is not read as one whose every face has no
+// smoothing), else the normals.
+bool HasSmoothingGroup(const CreaseRequest& request) {
+    files::TextReader reader;
+    if (!reader.open(request.meshPath.c_str(), request.rules)) return false;
+    std::string_view lines;
+    while (reader.nextLines(lines)) {
+        const char* const end = lines.data() + lines.size();
+        for (const char* p = lines.data(); p != end;) {
+            const char* lf = text::FindByte(p, end, '\n');
+            if (obj::IsSmoothingLine(p, lf)) {
+                obj::SmoothingReader reader(obj::SmoothingSource::Groups, true);
+                reader.smoothingLine(std::string_view(p, static_cast<std::size_t>(lf - p)));
+                if (reader.sawSmoothingGroup()) return true;
+            }
+            p = lf == end ? end : lf + 1;
+        }
+    }
+    return false;
 }
 
-CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report, const CreaseSchedule& schedule) {
-    const char* const objPath = request.meshPath.c_str();
-    const char* const scenePath = request.scenePath.c_str();
-    std::uint64_t sceneSize = 0;
-    // A dry run writes and creates nothing, so nothing is copied ahead; a
-    // scene copied ahead is read twice, so it must be a regular file.
-    const bool copyAhead =
-        !request.dryRun && platform::RegularFileSize(scenePath, sceneSize) && sceneSize >= schedule.copyAheadFrom;
-    const std::uint64_t meshSize = SplitSize(objPath, schedule);
+obj::SmoothingSource SourceOf(const CreaseRequest& request) {
+    switch (request.hardEdges) {
+    case HardEdges::None: return obj::SmoothingSource::None;
+    case HardEdges::SmoothingGroups: return obj::SmoothingSource::Groups;
+    case HardEdges::Normals: return obj::SmoothingSource::Normals;
+    case HardEdges::Auto: break;
+    }
+    return HasSmoothingGroup(request) ? obj::SmoothingSource::Groups : obj::SmoothingSource::Normals;
+}
 
-    SceneRewrite scene(scenePath, request.rules, report != nullptr);
-    TwoPartMesh mesh(objPath, request.groupChar, request.rules, meshSize, schedule);
+HardEdges HardEdgesOf(obj::SmoothingSource source) {
+    switch (source) {
+    case obj::SmoothingSource::Groups: return HardEdges::SmoothingGroups;
+    case obj::SmoothingSource::Normals: return HardEdges::Normals;
+    case obj::SmoothingSource::None: break;
+    }
+    return HardEdges::None;
+}
+
+// The mesh read, a large one in two parts at once; a large scene is copied
+// into its replacement (`aheadInto`, when not null) meanwhile.
+obj::GroupBoundaries ReadMesh(const CreaseRequest& request, char groupChar, obj::SmoothingSource smoothing,
+                              SceneRewrite* aheadInto, const CreaseSchedule& schedule) {
+    const char* const objPath = request.meshPath.c_str();
+    const std::uint64_t meshSize = SplitSize(objPath, schedule);
+    TwoPartMesh mesh(objPath, groupChar, smoothing, request.rules, meshSize, schedule);
     // The second thread copies a large scene into its replacement, then reads
     // the tail of a large mesh, while this one reads its head. It ends before
     // the call does (below, or when `side` goes on a failure).
     std::unique_ptr<SideWork> side;
-    if (copyAhead || meshSize != 0) {
+    if (aheadInto || meshSize != 0) {
         side.reset(new SideWork(
-            [&scene, &mesh, copyAhead](const SideWork& work) {
+            [aheadInto, &mesh](const SideWork& work) {
                 const auto more = [&work] { return !work.stopping(); };
-                if (copyAhead) scene.copyAhead(more);
+                if (aheadInto) aheadInto->copyAhead(more);
                 mesh.readTail(more);
             },
             schedule.secondThread));
@@ -196,22 +230,73 @@ CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
         else
             side->wait();
     }
-    obj::GroupBoundaries boundaries = mesh.finish();
+    return mesh.finish();
+}
+
+// The mesh read again, in one part, for the smoothing of `edges`, one by one.
+bool ReadExactly(const CreaseRequest& request, obj::SmoothingSource source, mesh::EdgeSet edges,
+                 mesh::EdgeSmoothing& answers) {
+    obj::GroupParser parser(request.rules, source, std::move(edges));
+    files::TextReader reader;
+    if (!reader.open(request.meshPath.c_str(), request.rules)) return false;
+    std::string_view lines;
+    while (reader.nextLines(lines))
+        if (parser.parse(lines) != obj::GroupParser::End::Read) return false;
+    if (reader.failed()) return false;
+    answers = std::move(parser.merge().smoothing);
+    return true;
+}
+
+}  // namespace
+
+CreaseSchedule DefaultSchedule() {
+    CreaseSchedule schedule;
+    // Below these sizes a second thread costs more than it saves.
+    schedule.copyAheadFrom = kSceneCopyAheadFrom;
+    schedule.splitFrom = kMeshSplitFrom;
+    return schedule;
+}
+
+CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report, const CreaseSchedule& schedule) {
+    std::uint64_t sceneSize = 0;
+    // A dry run writes and creates nothing, so nothing is copied ahead; a
+    // scene copied ahead is read twice, so it must be a regular file.
+    const bool copyAhead = !request.dryRun && platform::RegularFileSize(request.scenePath.c_str(), sceneSize) &&
+                           sceneSize >= schedule.copyAheadFrom;
+    SceneRewrite scene(request.scenePath.c_str(), request.rules, report != nullptr);
+    const obj::SmoothingSource source = SourceOf(request);
+    obj::GroupBoundaries boundaries =
+        ReadMesh(request, request.creases ? request.groupChar : 0, source, copyAhead ? &scene : nullptr, schedule);
     if (report) {
         report->groupCount = boundaries.groupCount;
         report->meshVertices = boundaries.vertexLines;
         report->meshFaces = boundaries.faceLines;
         report->creaseEdges = boundaries.edges.size();
+        report->hardEdgesFrom = HardEdgesOf(source);
+        report->meshSmoothingGroups = boundaries.sawSmoothingGroup;
+        report->meshNormals = boundaries.sawNormal;
     }
-    // On a failure, or without crease edges, the scene is left as it was.
+    // On a failure, without crease edges, or without smoothing to read, the
+    // scene is left as it was.
     CreaseAnswer answer;
     answer.groups = boundaries.groupCount;
-    if (boundaries.status != answers::Status::Done)
+    if (boundaries.status != answers::Status::Done) {
         answer.status = boundaries.status;
-    else if (boundaries.edges.empty())
+    } else if (request.creases && boundaries.edges.empty()) {
         answer.status = answers::Status::NoCreaseEdges;
-    else
+    } else if (request.hardEdges == HardEdges::Auto && source == obj::SmoothingSource::Normals &&
+               !boundaries.sawNormal) {
+        answer.status = answers::Status::NoSmoothing;
+    } else if (source == obj::SmoothingSource::None) {
         answer.status = scene.finish(boundaries.edges, &request, report);
+    } else {
+        FlagSource flags;
+        flags.smoothing = &boundaries.smoothing;
+        flags.exactly = [&request, source](mesh::EdgeSet edges, mesh::EdgeSmoothing& answers) {
+            return ReadExactly(request, source, std::move(edges), answers);
+        };
+        answer.status = scene.finish(boundaries.edges, &request, report, &flags);
+    }
     return answer;
 }
 

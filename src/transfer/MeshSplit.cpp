@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "files/TextReader.h"
+#include "obj/Smoothing.h"
 #include "platform/Platform.h"
 #include "text/FindByte.h"
 
@@ -15,6 +16,24 @@ std::uint64_t LineAfter(const char* path, std::uint64_t at, std::uint64_t size, 
     if (at >= size || !reader.open(path, at, size, rules) || !reader.nextLines(lines)) return size;
     const char* lf = text::FindByte(lines.data(), lines.data() + lines.size(), '\n');
     return lf != lines.data() + lines.size() ? at + static_cast<std::uint64_t>(lf - lines.data()) + 1 : size;
+}
+
+std::uint64_t SmoothingLineAfter(const char* path, std::uint64_t at, std::uint64_t size, text::TextRules rules) {
+    const std::uint64_t first = LineAfter(path, at, size, rules);
+    files::TextReader reader;
+    std::string_view lines;
+    if (first >= size || !reader.open(path, first, size, rules)) return size;
+    std::uint64_t lineAt = first;
+    while (reader.nextLines(lines)) {
+        const char* const end = lines.data() + lines.size();
+        for (const char* p = lines.data(); p != end;) {
+            const char* lf = text::FindByte(p, end, '\n');
+            if (obj::IsSmoothingLine(p, lf)) return lineAt + static_cast<std::uint64_t>(p - lines.data());
+            p = lf == end ? end : lf + 1;
+        }
+        lineAt += lines.size();
+    }
+    return size;
 }
 
 std::uint64_t MiddleOfWork(const char* path, std::uint64_t from, std::uint64_t size) {

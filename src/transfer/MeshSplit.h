@@ -13,6 +13,11 @@ namespace transfer {
 // (the file's) when there is none, or the file cannot be read.
 std::uint64_t LineAfter(const char* path, std::uint64_t at, std::uint64_t size, text::TextRules rules);
 
+// The offset of the first smoothing group line (obj::IsSmoothingLine) that
+// starts after byte `at`; `size` when there is none, or the file cannot be
+// read. A part read by smoothing groups starts there, knowing its smoothing.
+std::uint64_t SmoothingLineAfter(const char* path, std::uint64_t at, std::uint64_t size, text::TextRules rules);
+
 // Where the file's bytes [from, size) split into two parts of about the same
 // work, estimated from samples: byte for byte, a face line costs about four
 // times what the other lines (positions, coordinates, normals) cost. `size`

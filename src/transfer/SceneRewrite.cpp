@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "files/TextReader.h"
 #include "maya/CreaseStatement.h"
@@ -73,6 +74,16 @@ void FillNode(const maya::SceneScan& scan, const maya::KeptCreases& kept, Crease
     report.kept = report.statementPairs - report.written;
 }
 
+// Whether the scene holds what the rewrite writes into: for the creases, an
+// edge list or a crease statement; for the flags alone, an edge list.
+Status Found(const maya::SceneScan& scan, bool creases) {
+    const bool found = creases ? scan.place().kind != maya::StatementPlace::Kind::None : scan.edgeCount() > 0;
+    return found ? Status::Done : Status::NoEdgeList;
+}
+
+// Where a rewrite changes flags in its copy: a window of it at a time.
+constexpr std::size_t kFlagWindow = 64 << 10;
+
 Status SceneUnreadable(int error, CreaseReport* report) {
     if (report) report->sceneError = error;
     return Status::Failed;
@@ -133,14 +144,51 @@ void SceneRewrite::copyAhead(const std::function<bool()>& more) {
     lastLineEnded_ = read.lastLineEnded;
 }
 
-Status SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, const CreaseRequest* request, CreaseReport* report) {
+Status SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, const CreaseRequest* request, CreaseReport* report,
+                            const FlagSource* flags) {
     const std::int64_t node = request ? request->meshNode : -1;
     // The old statement's pairs are read only for those who want them.
     maya::SceneScan scan(creaseEdges, node, report || (request && request->keep));
-    if (request && request->dryRun) return dryRun(scan, creaseEdges, *request, report);
-    const Status streamed = stream(scan, report);
-    if (streamed != Status::Done) return streamed;
+    if (flags) {
+        flags_.reset(new maya::EdgeFlags(*flags->smoothing));
+        scan.watchFlags(flags_.get());
+    }
+    const Status read = request && request->dryRun ? dryRun(scan, report) : stream(scan, report);
+    if (read != Status::Done) return read;
+    if (flags) {
+        const Status checked = checkFlags(node, *flags, report);
+        if (checked != Status::Done) return checked;
+    }
+    if (request && request->dryRun) return probe(scan, creaseEdges, *request, report);
     return splice(scan, creaseEdges, request, report);
+}
+
+// Where the mesh's answers do not hold for the scene's edges, the edges are
+// gathered from the scene, decided one by one from the mesh, and the flags
+// read again with those answers.
+Status SceneRewrite::checkFlags(std::int64_t node, const FlagSource& source, CreaseReport* report) {
+    if (flags_->consistent()) return Status::Done;
+    mesh::EdgeSet edges;
+    maya::EdgeFlags gather(edges);
+    const Status gathered = rescan(node, gather, report);
+    if (gathered != Status::Done) return gathered;
+    if (!source.exactly(std::move(edges), exact_)) return Status::Failed;
+    flags_.reset(new maya::EdgeFlags(exact_));
+    if (report) report->edgeByEdge = true;
+    return rescan(node, *flags_, report);
+}
+
+// The scene fed to a scan again for its flags alone.
+Status SceneRewrite::rescan(std::int64_t node, maya::EdgeFlags& flags, CreaseReport* report) const {
+    files::TextReader scene;
+    if (!scene.open(path_.c_str(), rules_)) return SceneUnreadable(scene.error(), report);
+    const mesh::EdgeSet none;
+    maya::SceneScan scan(none, node);
+    scan.watchFlags(&flags);
+    const files::RunsRead read = maya::FeedScene(scene, scan);
+    if (read.failed) return SceneUnreadable(read.error, report);
+    scan.finish();
+    return Status::Done;
 }
 
 // The scene fed to the scan; where it was not copied ahead, copied as it
@@ -167,9 +215,8 @@ Status SceneRewrite::stream(maya::SceneScan& scan, CreaseReport* report) {
     return Status::Done;
 }
 
-// A dry run: the scan alone, and a probe of what writing would meet.
-Status SceneRewrite::dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest& request,
-                            CreaseReport* report) {
+// A dry run: the scan alone, counting what the copy would add.
+Status SceneRewrite::dryRun(maya::SceneScan& scan, CreaseReport* report) {
     files::TextReader scene;
     if (!scene.open(path_.c_str(), rules_)) return SceneUnreadable(scene.error(), report);
     std::uint64_t grows = 0;  // the CRs the copy would give lone LFs
@@ -180,14 +227,26 @@ Status SceneRewrite::dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEd
     });
     if (read.failed) return SceneUnreadable(read.error, report);
     scan.finish();
+    copySize_ = read.bytes + grows + (read.lastLineEnded ? 0 : rules_.newline().size());
+    return Status::Done;
+}
+
+// What a dry run found, and a probe of what writing would meet.
+Status SceneRewrite::probe(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest& request,
+                           CreaseReport* report) {
     const maya::StatementPlace place = scan.place();
     const maya::KeptCreases kept = KeptPairs(scan, &request);
     if (report) fillReport(scan, creaseEdges, kept, request.listEdges, *report);
-    if (place.kind == maya::StatementPlace::Kind::None) return Status::NoEdgeList;
-    const std::uint64_t statement =
-        maya::CreaseStatementSize(scan.creaseNumbers(), request.value, kept, rules_.newline());
-    const std::uint64_t size =
-        read.bytes + grows + (read.lastLineEnded ? 0 : rules_.newline().size()) + statement - (place.to - place.from);
+    const Status found = Found(scan, request.creases);
+    if (found != Status::Done) return found;
+    std::uint64_t size = copySize_;
+    if (request.creases) {
+        size += maya::CreaseStatementSize(scan.creaseNumbers(), request.value, kept, rules_.newline());
+        size -= place.to - place.from;
+    } else if (!flags_ || flags_->counts().changed == 0) {
+        if (report) report->upToDate = true;  // nothing would be written
+        return Status::Done;
+    }
     const files::ReplacementProbe probe = files::FileReplacer::Probe(path_.c_str(), size);
     if (report) {
         report->inPlace = probe.inPlace;
@@ -201,18 +260,33 @@ Status SceneRewrite::dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEd
     return Status::Done;
 }
 
-// The new statement put in the replacement in place of the old one (or
-// after the edge list), once the caller's rules let it; then the commit.
+// The flags that change changed in the replacement, and the new statement
+// put in place of the old one (or after the edge list), once the caller's
+// rules let it; then the commit.
 Status SceneRewrite::splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest* request,
                             CreaseReport* report) {
+    const bool creases = !request || request->creases;
     const maya::StatementPlace place = scan.place();
     const maya::KeptCreases kept = KeptPairs(scan, request);
     if (report) fillReport(scan, creaseEdges, kept, request && request->listEdges, *report);
-    if (place.kind == maya::StatementPlace::Kind::None) return Status::NoEdgeList;
+    const Status found = Found(scan, creases);
+    if (found != Status::Done) return found;
     if (report) report->inPlace = out_.inPlace();
     if (request && request->proceed && report && !request->proceed(*report)) {
         report->stopped = true;
         return Status::Done;  // the replacement is abandoned: the scene stays
+    }
+    if (flags_ && !writeFlags(flags_->changes())) return out_.good() ? Status::Failed : SceneUnwritable(out_, report);
+    if (!creases) {
+        if (!flags_ || flags_->counts().changed == 0) {
+            // Nothing changes: the scene is left alone, its copy dropped.
+            out_.abandon();
+            if (report) report->upToDate = true;
+            return Status::Done;
+        }
+        if (!out_.commit()) return SceneUnwritable(out_, report);
+        if (report) report->upToDate = out_.unchanged();
+        return Status::Done;
     }
     const maya::AscendingNumbers& numbers = scan.creaseNumbers();
     const std::string_view value = request ? std::string_view(request->value) : maya::kDefaultCreaseValue;
@@ -223,6 +297,41 @@ Status SceneRewrite::splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEd
     if (!out_.commit()) return SceneUnwritable(out_, report);
     if (report) report->upToDate = out_.unchanged();
     return Status::Done;
+}
+
+// Each flag that changes, a digit 0 or 1, becomes the other in the copy, a
+// window of the copy at a time. A byte found to be no such digit (the copy
+// is not the scene) fails the rewrite rather than change the wrong byte.
+bool SceneRewrite::writeFlags(const maya::AscendingNumbers& changes) {
+    if (changes.size() == 0) return true;
+    text::LineEndShift::Forward forward(
+        shift_, [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); });
+    std::vector<char> window(kFlagWindow);
+    std::uint64_t windowAt = 0;
+    std::size_t windowSize = 0;
+    const std::uint64_t copied = out_.offset();
+    bool ok = true;
+    changes.forEach([&](std::int64_t position) {
+        if (!ok) return;
+        const std::uint64_t at = rules_.windows ? forward.outputAt(static_cast<std::uint64_t>(position))
+                                                : static_cast<std::uint64_t>(position);
+        if (at >= copied) {
+            ok = false;
+            return;
+        }
+        if (windowSize == 0 || at >= windowAt + windowSize) {
+            if (windowSize) out_.overwrite(windowAt, window.data(), windowSize);
+            windowAt = at;
+            windowSize = static_cast<std::size_t>(std::min<std::uint64_t>(kFlagWindow, copied - at));
+            ok = out_.readBack(windowAt, window.data(), windowSize);
+            if (!ok) return;
+        }
+        char& flag = window[static_cast<std::size_t>(at - windowAt)];
+        ok = flag == '0' || flag == '1';
+        flag = flag == '0' ? '1' : '0';
+    });
+    if (ok && windowSize) out_.overwrite(windowAt, window.data(), windowSize);
+    return ok && out_.good();
 }
 
 std::uint64_t SceneRewrite::outputAt(std::uint64_t p) const {
@@ -237,6 +346,7 @@ void SceneRewrite::fillReport(const maya::SceneScan& scan, const mesh::EdgeSet& 
                               const maya::KeptCreases& kept, bool listEdges, CreaseReport& report) const {
     const maya::StatementPlace place = scan.place();
     FillNode(scan, kept, report);
+    if (flags_) report.flags = flags_->counts();
     const files::LineIndex::Reread reread = [this](std::uint64_t from, std::size_t size, char* into) {
         return this->reread(from, size, into);
     };

@@ -1,11 +1,12 @@
-// The rewrite of a scene file with a new crease statement, in three steps:
-// copy (the scene's runs of lines into its replacement, with the line ends
-// the text rules write), stream (the scene fed to a SceneScan, and copied as
-// it goes where it was not copied ahead), splice (the new statement put in
-// at the place the scan found). The scan's places are positions in the
-// scene file; under the Windows rules the copy's lie further on, by the CRs
-// it gave lone LFs. Whether the copy is made ahead, while the mesh is still
-// being read, is the caller's choice; see CreaseTransfer.cpp.
+// The rewrite of a scene file with a new crease statement, new hard-edge
+// flags, or both, in three steps: copy (the scene's runs of lines into its
+// replacement, with the line ends the text rules write), stream (the scene
+// fed to a SceneScan, and copied as it goes where it was not copied ahead),
+// splice (the flags that change changed in their place, the new statement
+// put in at the place the scan found). The scan's places are positions in
+// the scene file; under the Windows rules the copy's lie further on, by the
+// CRs it gave lone LFs. Whether the copy is made ahead, while the mesh is
+// still being read, is the caller's choice; see CreaseTransfer.cpp.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,9 @@
 #include "files/FileReplacer.h"
 #include "files/LineIndex.h"
 #include "maya/CreaseStatement.h"
+#include "maya/EdgeFlags.h"
 #include "mesh/EdgeSet.h"
+#include "mesh/EdgeSmoothing.h"
 #include "text/LineEnds.h"
 #include "text/TextRules.h"
 #include "transfer/CreaseReport.h"
@@ -28,6 +31,14 @@ class SceneScan;
 }
 
 namespace transfer {
+
+// The hard-edge flags a rewrite writes: the mesh's answers, and where they
+// do not hold for the scene's edges (see mesh::EdgeSmoothing), how to find
+// them edge by edge: `exactly` reads the mesh again for the edges given.
+struct FlagSource {
+    const mesh::EdgeSmoothing* smoothing = nullptr;
+    std::function<bool(mesh::EdgeSet sceneEdges, mesh::EdgeSmoothing& answers)> exactly;
+};
 
 class SceneRewrite {
 public:
@@ -40,24 +51,30 @@ public:
     // `more` answers true. Only for a regular file (it is read twice).
     void copyAhead(const std::function<bool()>& more);
 
-    // Writes the new statement for `creaseEdges` in place of the old one;
-    // every other line passes through. Answers Done when the scene was
-    // rewritten, Failed when it cannot be opened or read, NoEdgeList when it
-    // has neither an edge list nor a crease statement (the file is left as it
-    // was), and CannotWrite when it cannot be written (left as it was). Uses
-    // the copy made ahead, if any. With a request, does what it asks (a dry
-    // run reads the scene and probes its replacement); with a report, fills
-    // in what the scene held.
+    // Writes the new statement for `creaseEdges` in place of the old one
+    // (unless the request asks for no creases), and with `flags` the edge
+    // list's flags; every other byte passes through. Answers Done when the
+    // scene was rewritten (or held what it would be rewritten to), Failed
+    // when it cannot be opened or read, NoEdgeList when it has neither an
+    // edge list nor a crease statement (for flags alone: no edge list; the
+    // file is left as it was), and CannotWrite when it cannot be written
+    // (left as it was). Uses the copy made ahead, if any. With a request,
+    // does what it asks (a dry run reads the scene and probes its
+    // replacement); with a report, fills in what the scene held.
     answers::Status finish(const mesh::EdgeSet& creaseEdges, const CreaseRequest* request = nullptr,
-                           CreaseReport* report = nullptr);
+                           CreaseReport* report = nullptr, const FlagSource* flags = nullptr);
 
 private:
     bool copy(std::string_view run, std::uint64_t at);
     answers::Status stream(maya::SceneScan& scan, CreaseReport* report);
-    answers::Status dryRun(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest& request,
-                           CreaseReport* report);
+    answers::Status dryRun(maya::SceneScan& scan, CreaseReport* report);
+    answers::Status probe(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest& request,
+                          CreaseReport* report);
+    answers::Status checkFlags(std::int64_t node, const FlagSource& source, CreaseReport* report);
+    answers::Status rescan(std::int64_t node, maya::EdgeFlags& flags, CreaseReport* report) const;
     answers::Status splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest* request,
                            CreaseReport* report);
+    bool writeFlags(const maya::AscendingNumbers& changes);
     void fillReport(const maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const maya::KeptCreases& kept,
                     bool listEdges, CreaseReport& report) const;
     bool reread(std::uint64_t from, std::size_t size, char* into) const;
@@ -71,10 +88,13 @@ private:
     text::LineEndShift shift_;           // under the Windows rules: where the copy's runs went
     std::unique_ptr<char[]> converted_;  // a run with its line ends as the Windows rules write them
     std::size_t room_ = 0;
-    bool copied_ = false;        // copied ahead (or tried to)
-    bool outOpened_ = false;     // its replacement could be made
-    bool copyWhole_ = false;     // the copy ahead read the scene to its end
-    bool lastLineEnded_ = true;  // the copy ahead found the scene's last line with its LF
+    bool copied_ = false;                     // copied ahead (or tried to)
+    bool outOpened_ = false;                  // its replacement could be made
+    bool copyWhole_ = false;                  // the copy ahead read the scene to its end
+    bool lastLineEnded_ = true;               // the copy ahead found the scene's last line with its LF
+    std::uint64_t copySize_ = 0;              // a dry run: the size of the scene's copy
+    std::unique_ptr<maya::EdgeFlags> flags_;  // with flags: the edge list's, as the answers give them
+    mesh::EdgeSmoothing exact_;               // the answers found edge by edge, where the mesh's did not hold
 };
 
 }  // namespace transfer

@@ -17,9 +17,10 @@ using EdgeList = std::vector<std::pair<int, int>>;
 constexpr std::size_t kEdgesPerBlock = 166;
 
 // One ".ed" statement: edges [first, first + count) of the mesh, with the
-// count inline when `countInline` (a mesh of up to 166 edges).
+// count inline when `countInline` (a mesh of up to 166 edges), and each
+// edge's hard-edge flag from `flags` (0, hard, where there are none).
 inline void AppendEdgeBlock(std::string& out, std::size_t first, const std::pair<int, int>* edges,
-                            std::size_t count, bool countInline) {
+                            std::size_t count, bool countInline, const int* flags = nullptr) {
     const std::size_t last = first + count - 1;
     std::string line = "\tsetAttr ";
     if (countInline) line += "-s " + std::to_string(count) + " ";
@@ -27,7 +28,7 @@ inline void AppendEdgeBlock(std::string& out, std::size_t first, const std::pair
     line += first == 0 ? "  " : " ";
     bool firstOnLine = true;
     for (std::size_t i = 0; i < count; ++i) {
-        for (int number : {edges[i].first, edges[i].second, 0}) {
+        for (int number : {edges[i].first, edges[i].second, flags ? flags[i] : 0}) {
             std::string text = std::to_string(number);
             if (line.size() + text.size() + 1 > 96) {
                 out += line;
@@ -44,16 +45,18 @@ inline void AppendEdgeBlock(std::string& out, std::size_t first, const std::pair
     out += ";\n";
 }
 
-// The whole edge list of a mesh.
-inline void AppendEdgeList(std::string& out, const EdgeList& edges) {
+// The whole edge list of a mesh, with each edge's flag from `flags` (by
+// edge number; 0 where there are none).
+inline void AppendEdgeList(std::string& out, const EdgeList& edges, const std::vector<int>* flags = nullptr) {
+    const int* flag = flags && flags->size() == edges.size() ? flags->data() : nullptr;
     if (edges.size() <= kEdgesPerBlock) {
-        AppendEdgeBlock(out, 0, edges.data(), edges.size(), true);
+        AppendEdgeBlock(out, 0, edges.data(), edges.size(), true, flag);
         return;
     }
     out += "\tsetAttr -s " + std::to_string(edges.size()) + " \".ed\";\n";
     for (std::size_t first = 0; first < edges.size(); first += kEdgesPerBlock) {
         std::size_t count = edges.size() - first < kEdgesPerBlock ? edges.size() - first : kEdgesPerBlock;
-        AppendEdgeBlock(out, first, edges.data() + first, count, false);
+        AppendEdgeBlock(out, first, edges.data() + first, count, false, flag ? flag + first : nullptr);
     }
 }
 
