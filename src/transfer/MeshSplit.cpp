@@ -44,10 +44,12 @@ std::uint64_t MiddleOfWork(const char* path, std::uint64_t from, std::uint64_t s
     double work[kSamples];
     double total = 0;
     char sample[kSampleSize];
+    const int fd = platform::OpenForReading(path);  // once, not for each sample
     for (int i = 0; i < kSamples; ++i) {
-        const std::int64_t read =
-            platform::ReadAt(path, from + stretch * static_cast<std::uint64_t>(i), sizeof sample, sample);
-        const char* const end = sample + std::max<std::int64_t>(read, 0);
+        const std::uint64_t at = from + stretch * static_cast<std::uint64_t>(i);
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof sample, size - at));
+        const bool read = fd >= 0 && platform::ReadAt(fd, at, sample, want);
+        const char* const end = sample + (read ? want : 0);
         const char* p = std::min(end, text::FindByte(sample, end, '\n') + 1);  // a whole line first
         double faceBytes = 0, otherBytes = 0;
         while (p < end) {
@@ -59,6 +61,7 @@ std::uint64_t MiddleOfWork(const char* path, std::uint64_t from, std::uint64_t s
         work[i] = bytes > 0 ? (faceBytes + kOtherLineWork * otherBytes) / bytes : 0;
         total += work[i];
     }
+    if (fd >= 0) platform::CloseFile(fd);
     double half = total / 2;
     for (int i = 0; i < kSamples; ++i) {
         if (work[i] >= half && work[i] > 0)

@@ -36,7 +36,6 @@ struct Read {
 
 Read ReadByTransfer(const Scratch& scratch, char group, const transfer::CreaseSchedule& schedule,
                     text::TextRules rules) {
-    scratch.write("scene.ma", "\tsetAttr -s 1 \".ed[0:0]\"  0 1 0;\n");
     transfer::CreaseRequest request;
     request.meshPath = scratch.path("mesh.obj");
     request.scenePath = scratch.path("scene.ma");
@@ -100,6 +99,7 @@ std::string RandomMesh(unsigned& state, int lines, int vertices) {
 // both text rules, against the plain reading of the same rules.
 void ExpectPlainReading(const Scratch& scratch, const std::string& obj, std::initializer_list<double> shares) {
     scratch.write("mesh.obj", obj);
+    scratch.write("scene.ma", "\tsetAttr -s 1 \".ed[0:0]\"  0 1 0;\n");
     for (text::TextRules rules : {text::kPosixRules, text::kWindowsRules})
         for (char group : {'g', 's'}) {
             ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group, rules.windows);
@@ -157,6 +157,7 @@ TEST(GroupParserTest, GroupLimitCountsBothParts) {
         {v + groups(0, 100) + groups(100, 8192) + "f -1 -2 -3\n", PELLANDO_TOO_MANY_GROUPS},
         {v + groups(0, 8000) + "f -1 -2 -3\n" + groups(8000, 8191), PELLANDO_OK},
     };
+    scratch.write("scene.ma", "\tsetAttr -s 1 \".ed[0:0]\"  0 1 0;\n");
     for (const Case& c : cases) {
         scratch.write("mesh.obj", c.obj);
         for (double share : {0.2, 0.5, 0.9}) {
