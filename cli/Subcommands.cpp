@@ -17,7 +17,8 @@ namespace {
 
 struct Option {
     const char* name;
-    const char* value;  // the value's placeholder; null for a flag
+    const char* value;      // the value's placeholder; null for a flag
+    bool optional = false;  // the value is given only after "=" (--name=VALUE), or not at all
 };
 
 struct Subcommand {
@@ -38,8 +39,8 @@ const char kExitStatus[] =
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> table = {
         {"creases",
-         "MESH.obj SCENE.ma [--smoothing-groups] [--mesh NAME] [--value V] [--keep] [--dry-run] [--strict]\n"
-         "                [--force] [--json] [--preview FILE.svg]",
+         "MESH.obj SCENE.ma [--smoothing-groups] [--mesh NAME] [--value V] [--keep] [--hard-edges[=FROM]]\n"
+         "                [--dry-run] [--strict] [--force] [--json] [--preview FILE.svg]",
          "turn the edges where a mesh's groups meet into the creases of a Maya scene, and report",
          "Finds the edges where the groups of MESH.obj meet, and its open border (the crease\n"
          "edges), looks them up in the edge list of a mesh node of SCENE.ma (by default the one\n"
@@ -60,6 +61,9 @@ const std::vector<Subcommand>& Subcommands() {
          "                      decimal number such as 2 or 2.5 (default 1000, as GetCreases)\n"
          "  --keep              keep the node's old crease edges with their values (a new crease\n"
          "                      edge wins on an edge both have); otherwise they are replaced\n"
+         "  --hard-edges[=FROM] write the edges' hard and soft flags in the same rewrite, as\n"
+         "                      pellando hard-edges does (FROM: smoothing-groups or normals;\n"
+         "                      without it, the smoothing groups where the mesh has them)\n"
          "  --dry-run           report, but leave the scene untouched (no file is written or\n"
          "                      created for it); whether the scene could be written (the\n"
          "                      scene and its folder may be written, its disk has room) is\n"
@@ -95,19 +99,73 @@ const std::vector<Subcommand>& Subcommands() {
          "\n"
          "Example:\n"
          "  pellando creases head.obj head.ma --smoothing-groups --dry-run --preview head.svg\n"
-         "  pellando creases head.obj head.ma --mesh headShape --value 2.5 --keep\n",
+         "  pellando creases head.obj head.ma --mesh headShape --value 2.5 --keep\n"
+         "  pellando creases head.obj head.ma --hard-edges=normals\n",
          2,
          2,
          {{"--smoothing-groups", nullptr},
           {"--mesh", "NAME"},
           {"--value", "V"},
           {"--keep", nullptr},
+          {"--hard-edges", "FROM", true},
           {"--dry-run", nullptr},
           {"--strict", nullptr},
           {"--force", nullptr},
           {"--json", nullptr},
           {"--preview", "FILE.svg"}},
          RunCreases},
+        {"hard-edges",
+         "MESH.obj SCENE.ma [--from smoothing-groups|normals] [--mesh NAME] [--dry-run] [--strict]\n"
+         "                   [--force] [--json] [--preview FILE.svg]",
+         "carry a mesh's smoothing into the hard and soft edges of a Maya scene, and report",
+         "Gives each edge of the edge list of a mesh node of SCENE.ma (by default the one\n"
+         "GetCreases writes into) the smoothing MESH.obj has there: the third number of the\n"
+         "edge's triple, 0 for a hard edge and 1 for a soft one, as Maya keeps it. An edge of\n"
+         "two faces is hard when the two are in different smoothing groups, or either has\n"
+         "none (\"s off\", \"s 0\", or no \"s\" line before it); by normals, when at either end\n"
+         "the two faces' corners name different normals (a normal written twice under two\n"
+         "numbers is one). It is soft otherwise. An edge of one face (the border), of more than\n"
+         "two, or that the mesh lacks keeps its flag. Only those digits change: every other\n"
+         "byte of the scene stays, and it keeps its size. Then reports the source, the hard and\n"
+         "soft edges before and after, the flags changed, and the edges left as they were.\n"
+         "\n"
+         "  --from FROM         smoothing-groups: the mesh's smoothing group lines (\"s\");\n"
+         "                      normals: the normals its faces' corners name (\"f 1//4 ...\");\n"
+         "                      without it, the smoothing groups where the mesh has one\n"
+         "                      other than \"s off\" and \"s 0\", else the normals\n"
+         "  --mesh NAME         write into the mesh node NAME: its name (pCubeShape1), its\n"
+         "                      parent's (pCube1, where that names one visible mesh) or\n"
+         "                      PARENT|NAME; pellando meshes SCENE.ma lists them\n"
+         "  --dry-run           report, but leave the scene untouched (no file is written or\n"
+         "                      created for it); whether it could be written is checked\n"
+         "  --strict            a warning is a failure: exit status 1, and nothing is written\n"
+         "  --force             write even when the vertex counts differ, the scene mesh is an\n"
+         "                      intermediate object, or the mesh lacks the source asked for\n"
+         "  --json              the report as one JSON object, for scripts (also for usage errors)\n"
+         "  --preview FILE.svg  draw the mesh from the front, the side and the top, its edges\n"
+         "                      thin and light, the hard edges bold in orange\n"
+         "\n"
+         "Refused (exit status 1, nothing written): as for creases (vertex counts that differ,\n"
+         "an intermediate object), and a --from source the mesh lacks (every edge would be\n"
+         "hard), unless --force. Without --from, a mesh with neither smoothing groups nor\n"
+         "normals is a failure. Usage errors (exit status 2): as for creases.\n"
+         "A scene whose flags are those already is left alone: \"up to date\".\n"
+         "Warnings, on standard error: edges of the scene's edge list that the mesh lacks\n"
+         "(their flags stay), and those of creases. --strict refuses each of them.\n"
+         "\n"
+         "Example:\n"
+         "  pellando hard-edges head.obj head.ma --dry-run\n"
+         "  pellando hard-edges head.obj head.ma --from normals --mesh headShape --preview head.svg\n",
+         2,
+         2,
+         {{"--from", "FROM"},
+          {"--mesh", "NAME"},
+          {"--dry-run", nullptr},
+          {"--strict", nullptr},
+          {"--force", nullptr},
+          {"--json", nullptr},
+          {"--preview", "FILE.svg"}},
+         RunHardEdges},
         {"meshes",
          "SCENE.ma [--json]",
          "list a Maya scene's mesh nodes, to choose one for creases --mesh",
@@ -373,17 +431,24 @@ int RunSubcommand(int argc, char** argv, const char* program) {
             arguments.paths.push_back(argument);
             continue;
         }
+        // "--name=VALUE" gives an option's value in the same word.
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
         const Option* option = nullptr;
         for (const Option& known : command.options)
-            if (argument == known.name) option = &known;
-        if (!option) return ArgumentError(command, "no such option: " + argument, json);
-        if (arguments.has(argument)) return ArgumentError(command, argument + " is given twice", json);
+            if (name == known.name) option = &known;
+        if (!option) return ArgumentError(command, "no such option: " + name, json);
+        if (arguments.has(name)) return ArgumentError(command, name + " is given twice", json);
+        if (equals != std::string::npos && !option->value)
+            return ArgumentError(command, name + " takes no value", json);
         std::string value;
-        if (option->value) {
-            if (i + 1 >= argc) return ArgumentError(command, argument + " needs " + option->value, json);
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (option->value && !option->optional) {
+            if (i + 1 >= argc) return ArgumentError(command, name + " needs " + option->value, json);
             value = argv[++i];
         }
-        arguments.options.emplace_back(argument, value);
+        arguments.options.emplace_back(name, value);
     }
     if (arguments.paths.size() < command.minPaths || arguments.paths.size() > command.maxPaths) {
         if (command.maxPaths == 0) return ArgumentError(command, "takes no arguments", json);

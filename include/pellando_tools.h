@@ -76,7 +76,9 @@ extern "C" {
  * answers the level of the library loaded; a library of a higher level has
  * everything of the lower ones. Level 2 added PELLANDO_TOOLS_WRONG_FILE_KIND
  * and, at the end of the reports, up_to_date, system_error and mesh_faces;
- * and pellando_export_result_text(). */
+ * pellando_export_result_text(); the hard-edge transfer
+ * (pellando_transfer_hard_edges, PELLANDO_TOOLS_NO_SMOOTHING) and, at the
+ * end of the crease options and report, hard_edges. */
 #define PELLANDO_TOOLS_API_LEVEL 2
 
 /* The answers. -1 to -16 as the plug-in exports answer them (pellando.h). */
@@ -116,7 +118,11 @@ typedef struct PellandoWarning {
      *   "intermediate-mesh"    the scene mesh is an intermediate object (forced);
      *   "in-place"             the output's folder cannot be written: it is copied over in place,
      *                          not replaced in one step;
-     *   "no-smoothing-groups"  smooth-to-groups: the input has no smoothing group lines (forced). */
+     *   "no-smoothing-groups"  the OBJ file has no smoothing group lines (forced);
+     *   "edges-unmatched"      edges of the scene mesh's edge list that no face of the mesh has
+     *                          (their flags stay: the files may not belong together);
+     *   "no-normals"           hard edges from normals: the mesh's faces name no normals
+     *                          (forced). */
     const char* code;
     const char* text; /* the same in words, as the pellando program prints it */
 } PellandoWarning;
@@ -162,6 +168,37 @@ typedef struct PellandoMeshList {
 int pellando_list_meshes(const char* scene_path, PellandoMeshList** list);
 void pellando_free_mesh_list(PellandoMeshList* list);
 
+/* API level 2: where a transfer takes the edges' hard and soft flags from. */
+enum PellandoHardEdgeSource {
+    PELLANDO_HARD_EDGES_NONE = 0,             /* nowhere: the flags are not written */
+    PELLANDO_HARD_EDGES_AUTO = 1,             /* the smoothing groups where the mesh has a smoothing group line
+                                                 other than "s off" and "s 0", else the normals */
+    PELLANDO_HARD_EDGES_SMOOTHING_GROUPS = 2, /* the mesh's smoothing group lines ("s") */
+    PELLANDO_HARD_EDGES_NORMALS = 3           /* the normals its faces' corners name ("f 1//4 2//5 3//6") */
+};
+
+/* API level 2: the hard and soft flags of the scene mesh's edge list (the
+ * third number of each edge's triple: 0 hard, 1 soft), as a transfer found
+ * them and leaves them. Counts are -1 until the edge list was read. */
+typedef struct PellandoEdgeFlags {
+    const char* source;        /* the source read: "smoothing-groups" or "normals"; NULL before the mesh
+                                  was read */
+    const char* source_asked;  /* "auto", "smoothing-groups" or "normals" */
+    int mesh_smoothing_groups; /* 1: the mesh has a smoothing group line other than "s off" and "s 0" */
+    int mesh_normals;          /* 1: a face corner of the mesh names a normal */
+    int64_t hard_before;       /* flags 0 and 1 as the scene has them, */
+    int64_t soft_before;
+    int64_t hard_after; /* as the transfer leaves them (a dry run: would leave them) */
+    int64_t soft_after;
+    int64_t other_flags;  /* flags that are neither the digit 0 nor 1: left as they stand */
+    int64_t changed;      /* flags changed (a dry run: that would change) */
+    int64_t border;       /* edges of one face of the mesh: their flags stay */
+    int64_t non_manifold; /* edges of more than two faces: their flags stay */
+    int64_t unmatched;    /* edges no face of the mesh has: their flags stay (a warning) */
+    int edge_by_edge;     /* 1: the mesh's edges and the scene's differ, and were decided one by one */
+    int size_kept;        /* 1: the scene keeps its size (only flag digits change) */
+} PellandoEdgeFlags;
+
 /* The options of a crease transfer. Call pellando_crease_options_init()
  * first: it sets size (the struct's size as this header has it, which lets
  * later levels add fields) and every option to its default. */
@@ -184,6 +221,10 @@ typedef struct PellandoCreaseOptions {
     const char* value;     /* NULL: "1000", as GetCreases writes. Else the crease value written for
                               every crease edge: a non-negative decimal number, digits with
                               optionally a point and digits ("2", "2.5") */
+    /* API level 2 */
+    int hard_edges; /* enum PellandoHardEdgeSource: 0 (none) writes the creases alone; else the
+                       edges' hard and soft flags too, in the same rewrite, as
+                       pellando_transfer_hard_edges writes them */
 } PellandoCreaseOptions;
 
 void pellando_crease_options_init(PellandoCreaseOptions* options);
@@ -247,10 +288,11 @@ typedef struct PellandoCreaseReport {
                                             have meant (ambiguous: those it names; else all) */
     size_t candidate_count;
     /* API level 2 */
-    int up_to_date;     /* 1: the scene held the new statement already and was left alone (not
-                           written, its modification time kept); scene_changed is then 0 */
-    int system_error;   /* the system's error number (errno) behind a failure; 0 when none */
-    int64_t mesh_faces; /* the mesh's face lines ("f"); -1 when it was not read */
+    int up_to_date;                      /* 1: the scene held the new statement already and was left alone (not
+                                            written, its modification time kept); scene_changed is then 0 */
+    int system_error;                    /* the system's error number (errno) behind a failure; 0 when none */
+    int64_t mesh_faces;                  /* the mesh's face lines ("f"); -1 when it was not read */
+    const PellandoEdgeFlags* hard_edges; /* with options->hard_edges, the flags; else NULL */
 } PellandoCreaseReport;
 
 /*
@@ -287,6 +329,94 @@ typedef struct PellandoCreaseReport {
 int pellando_transfer_creases(const char* mesh_path, const char* scene_path, const PellandoCreaseOptions* options,
                               PellandoCreaseReport** report);
 void pellando_free_crease_report(PellandoCreaseReport* report);
+
+/* API level 2: the options of a hard-edge transfer. Call
+ * pellando_hard_edge_options_init() first (see PellandoCreaseOptions). */
+typedef struct PellandoHardEdgeOptions {
+    size_t size;           /* set by pellando_hard_edge_options_init */
+    int source;            /* enum PellandoHardEdgeSource; 0 (and 1) let the library choose */
+    int dry_run;           /* 1: read and report only; no file is written or created */
+    int strict;            /* 1: every warning refuses the write */
+    int force;             /* 1: write although the vertex counts differ, the scene mesh is an
+                              intermediate object, or the mesh lacks the source asked for */
+    const char* mesh_name; /* as in PellandoCreaseOptions */
+} PellandoHardEdgeOptions;
+
+void pellando_hard_edge_options_init(PellandoHardEdgeOptions* options);
+
+/* API level 2: what a hard-edge transfer found and did: the fields of the
+ * pellando program's JSON report (pellando hard-edges --json), with -1
+ * (numbers) or NULL (texts) where that has null. */
+typedef struct PellandoHardEdgeReport {
+    int result;          /* what pellando_transfer_hard_edges answered */
+    int ok;              /* 1: the run did what was asked (a dry run included) */
+    const char* error;   /* NULL when ok; else a short code: "mesh-unreadable",
+                            "scene-unreadable", "scene-unwritable", "scene-changed", "no-room",
+                            "interrupted", "no-edge-list", "not-a-scene", "no-smoothing",
+                            "no-smoothing-groups", "no-normals", "vertex-counts-differ",
+                            "intermediate-mesh", "strict", "invalid-options", "no-such-mesh",
+                            "ambiguous-mesh", "scene-is-mesh", "not-an-obj", "files-swapped",
+                            "no-memory", "failed" */
+    const char* message; /* NULL when ok; else what happened, in words */
+    int transferred;     /* 1: the transfer ran */
+    const char* meaning; /* what the transfer did, in words; NULL when not transferred */
+    const char* mesh;    /* the paths, as given */
+    const char* scene;
+    int64_t mesh_vertices; /* the mesh's vertex lines and face lines (-1 when it was not read) */
+    int64_t mesh_faces;
+    int scene_read;                /* 1: the scene was read */
+    const char* scene_mesh_node;   /* the scene mesh written into: its name, */
+    const char* scene_mesh_parent; /* its parent, */
+    int scene_mesh_intermediate;   /* whether it is an intermediate object, */
+    int64_t scene_vertices;        /* its stated vertex count, */
+    int64_t scene_edges;           /* its edges */
+    PellandoEdgeFlags flags;
+    const char* mesh_name; /* the options as they were taken */
+    int dry_run;
+    int strict;
+    int force;
+    int scene_changed; /* 1: the scene was rewritten */
+    int in_place;      /* 1: its folder cannot be written: copied over in place */
+    int up_to_date;    /* 1: the scene held these flags already and was left alone */
+    int system_error;  /* the system's error number (errno) behind a failure; 0 when none */
+    const PellandoWarning* warnings;
+    size_t warning_count;
+    const PellandoSceneMesh* candidates; /* as in PellandoCreaseReport */
+    size_t candidate_count;
+} PellandoHardEdgeReport;
+
+/*
+ * pellando_transfer_hard_edges (API level 2): the mesh's smoothing into the
+ * hard and soft flags of the edge list of the scene's mesh node. An edge of
+ * two faces of the mesh becomes hard (0) when the two are in different
+ * smoothing groups or either has none ("s off", "s 0", or no "s" line before
+ * it); by normals, when at either end the two faces' corners name normals
+ * that differ by more than 1e-4 in a coordinate, made of length one (a
+ * corner without a normal counts as no smoothing). It becomes soft (1)
+ * otherwise. An edge of one face, of more than two, or of none keeps its
+ * flag. Only those digits change: every other byte of the scene stays.
+ *   mesh_path   the OBJ mesh, only read;
+ *   scene_path  the Maya ASCII scene, rewritten (not in a dry run);
+ *   options     NULL for the defaults, else initialised by
+ *               pellando_hard_edge_options_init; only read;
+ *   report      receives the report (free it with
+ *               pellando_free_hard_edge_report); may be NULL.
+ * Refused (PELLANDO_TOOLS_REFUSED, nothing written): as
+ * pellando_transfer_creases refuses, and a source asked for that the mesh
+ * lacks ("no-smoothing-groups", "no-normals": every edge would be hard),
+ * unless force. A scene whose flags are those already is left alone
+ * (up_to_date).
+ * Results: 0 done (a dry run: would be done); -1 the mesh or the scene
+ * cannot be opened or read; -2 a path is NULL; -3 the scene cannot be
+ * written; -5 the scene mesh has no edge list; -20 refused; -21 an invalid
+ * options struct; -22 mesh_name names no mesh node, or several; -23 the
+ * scene is the mesh; -24 no memory; -25 a file of the wrong kind; -26 the
+ * library chose the source and the mesh has neither smoothing groups nor
+ * normals.
+ */
+int pellando_transfer_hard_edges(const char* mesh_path, const char* scene_path, const PellandoHardEdgeOptions* options,
+                                 PellandoHardEdgeReport** report);
+void pellando_free_hard_edge_report(PellandoHardEdgeReport* report);
 
 /* What an OBJ rewrite changed. */
 typedef struct PellandoSmoothReport {

@@ -22,9 +22,9 @@ from .errors import (CANNOT_WRITE, FAILED, INVALID_ARGUMENT, NO_CREASE_EDGES, NO
                      WRONG_FILE_KIND, InvalidOptionError, LibraryError, MismatchError, NoCreaseEdgesError,
                      NoEdgeListError, NoSmoothingError, NoSuchMeshError, PellandoError, RefusedError,
                      TooManyGroupsError, WrongFileKindError)
-from .tools import (CreaseReport, ReportWarning, SceneMesh, SmoothReport, SwapReport, api_level, crease_value_text,
-                    error_text, export_result_text, list_meshes, load, smooth_to_groups, swap_vertices,
-                    transfer_creases, version)
+from .tools import (CreaseReport, EdgeFlags, HardEdgeReport, ReportWarning, SceneMesh, SmoothReport, SwapReport,
+                    api_level, crease_value_text, error_text, export_result_text, list_meshes, load,
+                    smooth_to_groups, swap_vertices, transfer_creases, transfer_hard_edges, version)
 
 
 def _release() -> str:
@@ -37,9 +37,9 @@ def _release() -> str:
 __version__ = _release()
 
 __all__ = [
-    "load", "version", "api_level", "error_text", "export_result_text", "transfer_creases", "list_meshes", "smooth_to_groups",
-    "swap_vertices", "crease_value_text",
-    "CreaseReport", "SceneMesh", "SmoothReport", "SwapReport", "ReportWarning",
+    "load", "version", "api_level", "error_text", "export_result_text", "transfer_creases", "transfer_hard_edges",
+    "list_meshes", "smooth_to_groups", "swap_vertices", "crease_value_text",
+    "CreaseReport", "HardEdgeReport", "EdgeFlags", "SceneMesh", "SmoothReport", "SwapReport", "ReportWarning",
     "PellandoError", "MismatchError", "RefusedError", "NoCreaseEdgesError", "NoEdgeListError",
     "TooManyGroupsError", "NoSuchMeshError", "InvalidOptionError", "WrongFileKindError", "NoSmoothingError", "LibraryError",
     "OK", "FAILED", "NULL_POINTER", "CANNOT_WRITE", "NO_CREASE_EDGES", "NO_EDGE_LIST", "TOO_MANY_GROUPS",

@@ -58,6 +58,46 @@ class PellandoCreaseOptions(ctypes.Structure):
         ("keep", ctypes.c_int),
         ("mesh_name", ctypes.c_char_p),
         ("value", ctypes.c_char_p),
+        # API level 2
+        ("hard_edges", ctypes.c_int),
+    ]
+
+
+# enum PellandoHardEdgeSource
+PELLANDO_HARD_EDGES_NONE = 0
+PELLANDO_HARD_EDGES_AUTO = 1
+PELLANDO_HARD_EDGES_SMOOTHING_GROUPS = 2
+PELLANDO_HARD_EDGES_NORMALS = 3
+
+
+class PellandoEdgeFlags(ctypes.Structure):
+    _fields_ = [
+        ("source", ctypes.c_char_p),
+        ("source_asked", ctypes.c_char_p),
+        ("mesh_smoothing_groups", ctypes.c_int),
+        ("mesh_normals", ctypes.c_int),
+        ("hard_before", ctypes.c_int64),
+        ("soft_before", ctypes.c_int64),
+        ("hard_after", ctypes.c_int64),
+        ("soft_after", ctypes.c_int64),
+        ("other_flags", ctypes.c_int64),
+        ("changed", ctypes.c_int64),
+        ("border", ctypes.c_int64),
+        ("non_manifold", ctypes.c_int64),
+        ("unmatched", ctypes.c_int64),
+        ("edge_by_edge", ctypes.c_int),
+        ("size_kept", ctypes.c_int),
+    ]
+
+
+class PellandoHardEdgeOptions(ctypes.Structure):
+    _fields_ = [
+        ("size", ctypes.c_size_t),
+        ("source", ctypes.c_int),
+        ("dry_run", ctypes.c_int),
+        ("strict", ctypes.c_int),
+        ("force", ctypes.c_int),
+        ("mesh_name", ctypes.c_char_p),
     ]
 
 
@@ -110,6 +150,41 @@ class PellandoCreaseReport(ctypes.Structure):
         ("up_to_date", ctypes.c_int),
         ("system_error", ctypes.c_int),
         ("mesh_faces", ctypes.c_int64),
+        ("hard_edges", ctypes.POINTER(PellandoEdgeFlags)),
+    ]
+
+
+class PellandoHardEdgeReport(ctypes.Structure):
+    _fields_ = [
+        ("result", ctypes.c_int),
+        ("ok", ctypes.c_int),
+        ("error", ctypes.c_char_p),
+        ("message", ctypes.c_char_p),
+        ("transferred", ctypes.c_int),
+        ("meaning", ctypes.c_char_p),
+        ("mesh", ctypes.c_char_p),
+        ("scene", ctypes.c_char_p),
+        ("mesh_vertices", ctypes.c_int64),
+        ("mesh_faces", ctypes.c_int64),
+        ("scene_read", ctypes.c_int),
+        ("scene_mesh_node", ctypes.c_char_p),
+        ("scene_mesh_parent", ctypes.c_char_p),
+        ("scene_mesh_intermediate", ctypes.c_int),
+        ("scene_vertices", ctypes.c_int64),
+        ("scene_edges", ctypes.c_int64),
+        ("flags", PellandoEdgeFlags),
+        ("mesh_name", ctypes.c_char_p),
+        ("dry_run", ctypes.c_int),
+        ("strict", ctypes.c_int),
+        ("force", ctypes.c_int),
+        ("scene_changed", ctypes.c_int),
+        ("in_place", ctypes.c_int),
+        ("up_to_date", ctypes.c_int),
+        ("system_error", ctypes.c_int),
+        ("warnings", ctypes.POINTER(PellandoWarning)),
+        ("warning_count", ctypes.c_size_t),
+        ("candidates", ctypes.POINTER(PellandoSceneMesh)),
+        ("candidate_count", ctypes.c_size_t),
     ]
 
 
@@ -156,7 +231,8 @@ class PellandoSwapReport(ctypes.Structure):
 
 # The structs the tests check against the header, by their C names.
 STRUCTS = (PellandoWarning, PellandoSceneMesh, PellandoMeshList, PellandoCreaseOptions, PellandoCreaseReport,
-           PellandoSmoothReport, PellandoSwapReport)
+           PellandoEdgeFlags, PellandoHardEdgeOptions, PellandoHardEdgeReport, PellandoSmoothReport,
+           PellandoSwapReport)
 
 # Flags of pellando_smooth_to_groups.
 PELLANDO_SMOOTH_FORCE = 1
@@ -180,6 +256,10 @@ class Functions:
         self.transfer_creases = bind("pellando_transfer_creases", ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p,
                                      P(PellandoCreaseOptions), P(P(PellandoCreaseReport)))
         self.free_crease_report = bind("pellando_free_crease_report", None, P(PellandoCreaseReport))
+        self.hard_edge_options_init = bind("pellando_hard_edge_options_init", None, P(PellandoHardEdgeOptions))
+        self.transfer_hard_edges = bind("pellando_transfer_hard_edges", ctypes.c_int, ctypes.c_char_p,
+                                        ctypes.c_char_p, P(PellandoHardEdgeOptions), P(P(PellandoHardEdgeReport)))
+        self.free_hard_edge_report = bind("pellando_free_hard_edge_report", None, P(PellandoHardEdgeReport))
         self.list_meshes = bind("pellando_list_meshes", ctypes.c_int, ctypes.c_char_p, P(P(PellandoMeshList)))
         self.free_mesh_list = bind("pellando_free_mesh_list", None, P(PellandoMeshList))
         self.smooth_to_groups = bind("pellando_smooth_to_groups", ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p,

@@ -129,7 +129,7 @@ class RefusedError(PellandoError):
 
 
 class MismatchError(RefusedError):
-    """transfer_creases refused (-20): the mesh and the scene's mesh do not go together.
+    """transfer_creases or transfer_hard_edges refused (-20): the mesh and the scene's mesh do not go together.
 
     ``error`` says why: "vertex-counts-differ" (the two state different
     vertex counts), "intermediate-mesh" (the scene's mesh is a deformer's
@@ -193,8 +193,9 @@ _CLASSES = {
 }  # type: Dict[int, Type[PellandoError]]
 
 
-def error_class(code: int, export: str) -> Type[PellandoError]:
-    """The exception class for a tool library function's failure code."""
-    if code == REFUSED and export == "pellando_transfer_creases":
+def error_class(code: int, export: str, error: Optional[str] = None) -> Type[PellandoError]:
+    """The exception class for a tool library function's failure code (and short error code)."""
+    transfers = ("pellando_transfer_creases", "pellando_transfer_hard_edges")
+    if code == REFUSED and export in transfers and error not in ("no-smoothing-groups", "no-normals"):
         return MismatchError
     return _CLASSES.get(code, PellandoError)

@@ -54,7 +54,8 @@ def _library() -> _capi.Functions:
 class ReportWarning:
     """Something to know about a run that did (or would do) what was asked."""
 
-    code: str  # "creases-dropped", "vertex-counts-differ", "intermediate-mesh", "in-place", "no-smoothing-groups"
+    code: str  # "creases-dropped", "vertex-counts-differ", "intermediate-mesh", "in-place", "no-smoothing-groups",
+    #            "edges-unmatched", "no-normals"
     text: str  # the same in words, as the pellando program prints it
 
 
@@ -76,6 +77,32 @@ class SceneMesh:
     def path(self) -> str:
         """The node as "parent|name" (its name alone without a parent): a mesh_name that names it alone."""
         return self.parent + "|" + self.name if self.parent else self.name
+
+
+@dataclass(frozen=True)
+class EdgeFlags:
+    """The hard and soft flags of the scene mesh's edge list, as a transfer found and left them.
+
+    The third number of each edge's triple: 0 hard, 1 soft. The fields of
+    the ``hard_edges`` object of ``pellando creases --hard-edges --json``;
+    the counts are None until the edge list was read.
+    """
+
+    source: Optional[str]         # the source read: "smoothing-groups" or "normals"; None before the mesh was read
+    source_asked: str             # "auto", "smoothing-groups" or "normals"
+    mesh_smoothing_groups: bool   # the mesh has a smoothing group line other than "s off" and "s 0"
+    mesh_normals: bool            # a face corner of the mesh names a normal
+    hard_before: Optional[int]    # flags 0 and 1 as the scene has them,
+    soft_before: Optional[int]
+    hard_after: Optional[int]     # as the transfer leaves them (a dry run: would leave them)
+    soft_after: Optional[int]
+    other_flags: Optional[int]    # neither the digit 0 nor 1: left as they stand
+    changed: Optional[int]        # flags changed (a dry run: that would change)
+    border: Optional[int]         # edges of one face of the mesh: their flags stay
+    non_manifold: Optional[int]   # edges of more than two faces: their flags stay
+    unmatched: Optional[int]      # edges no face of the mesh has: their flags stay (a warning)
+    edge_by_edge: bool            # the mesh's edges and the scene's differ, and were decided one by one
+    size_kept: bool               # the scene keeps its size (only flag digits change)
 
 
 @dataclass(frozen=True)
@@ -131,11 +158,76 @@ class CreaseReport:
     up_to_date: bool = False      # the scene held the new statement already: it was left alone
     mesh_faces: Optional[int] = None  # the mesh's face lines ("f")
     system_error: int = 0         # the system's error number behind a failure (errno); 0 when none
+    hard_edges: Optional[EdgeFlags] = None  # with hard_edges asked for: the edge list's flags
 
     @property
     def warning_codes(self) -> Tuple[str, ...]:
         """The warnings' codes, as the JSON report's warning_codes."""
         return tuple(warning.code for warning in self.warnings)
+
+
+@dataclass(frozen=True)
+class HardEdgeReport:
+    """What a hard-edge transfer found and did: the fields of ``pellando hard-edges --json``.
+
+    Besides them ``code`` (what the call answered: 0, or a negative code)
+    and ``transferred``, ``candidates`` from the C report.
+    """
+
+    code: int                     # what pellando_transfer_hard_edges answered
+    ok: bool                      # the run did what was asked (a dry run included)
+    error: Optional[str]          # None when ok; else a short code ("mesh-unreadable", "no-smoothing", ...)
+    message: Optional[str]        # None when ok; else what happened, in words
+    transferred: bool             # the transfer ran
+    meaning: Optional[str]        # what it did, in words
+    mesh: str                     # the paths, as given
+    scene: str
+    mesh_vertices: Optional[int]  # the mesh's vertex lines and face lines
+    mesh_faces: Optional[int]
+    scene_read: bool
+    scene_mesh_node: Optional[str]    # the scene's mesh written into: its name,
+    scene_mesh_parent: Optional[str]  # its parent,
+    scene_mesh_intermediate: bool     # whether it is an intermediate object,
+    scene_vertices: Optional[int]     # its stated vertex count,
+    scene_edges: Optional[int]        # its edges
+    source: Optional[str]         # the flags: see EdgeFlags for these
+    source_asked: str
+    mesh_smoothing_groups: bool
+    mesh_normals: bool
+    hard_before: Optional[int]
+    soft_before: Optional[int]
+    hard_after: Optional[int]
+    soft_after: Optional[int]
+    other_flags: Optional[int]
+    changed: Optional[int]
+    border: Optional[int]
+    non_manifold: Optional[int]
+    unmatched: Optional[int]
+    edge_by_edge: bool
+    size_kept: bool
+    mesh_name: Optional[str]      # the options as taken
+    dry_run: bool
+    strict: bool
+    force: bool
+    scene_changed: bool           # the scene was rewritten
+    in_place: bool                # copied over in place (its folder cannot be written)
+    up_to_date: bool              # the scene held these flags already: it was left alone
+    system_error: int             # the system's error number behind a failure (errno); 0 when none
+    warnings: Tuple[ReportWarning, ...]
+    candidates: Tuple[SceneMesh, ...]  # no-such-mesh, ambiguous-mesh: the meshes the name may have meant
+
+    @property
+    def warning_codes(self) -> Tuple[str, ...]:
+        """The warnings' codes, as the JSON report's warning_codes."""
+        return tuple(warning.code for warning in self.warnings)
+
+    @property
+    def flags(self) -> EdgeFlags:
+        """The flags' fields alone."""
+        return EdgeFlags(self.source, self.source_asked, self.mesh_smoothing_groups, self.mesh_normals,
+                         self.hard_before, self.soft_before, self.hard_after, self.soft_after, self.other_flags,
+                         self.changed, self.border, self.non_manifold, self.unmatched, self.edge_by_edge,
+                         self.size_kept)
 
 
 @dataclass(frozen=True)
@@ -196,6 +288,31 @@ def _meshes(given: "ctypes._Pointer[_capi.PellandoSceneMesh]", count: int) -> Tu
     return tuple(meshes)
 
 
+def _edge_flags(f: _capi.PellandoEdgeFlags) -> EdgeFlags:
+    return EdgeFlags(_text(f.source), _text(f.source_asked) or "", bool(f.mesh_smoothing_groups),
+                     bool(f.mesh_normals), _count(f.hard_before), _count(f.soft_before), _count(f.hard_after),
+                     _count(f.soft_after), _count(f.other_flags), _count(f.changed), _count(f.border),
+                     _count(f.non_manifold), _count(f.unmatched), bool(f.edge_by_edge), bool(f.size_kept))
+
+
+def _hard_edge_report(r: _capi.PellandoHardEdgeReport) -> HardEdgeReport:
+    f = _edge_flags(r.flags)
+    return HardEdgeReport(
+        code=r.result, ok=bool(r.ok), error=_text(r.error), message=_text(r.message),
+        transferred=bool(r.transferred), meaning=_text(r.meaning), mesh=_paths.decode(r.mesh) or "",
+        scene=_paths.decode(r.scene) or "", mesh_vertices=_count(r.mesh_vertices), mesh_faces=_count(r.mesh_faces),
+        scene_read=bool(r.scene_read), scene_mesh_node=_text(r.scene_mesh_node),
+        scene_mesh_parent=_text(r.scene_mesh_parent), scene_mesh_intermediate=bool(r.scene_mesh_intermediate),
+        scene_vertices=_count(r.scene_vertices), scene_edges=_count(r.scene_edges), source=f.source,
+        source_asked=f.source_asked, mesh_smoothing_groups=f.mesh_smoothing_groups, mesh_normals=f.mesh_normals,
+        hard_before=f.hard_before, soft_before=f.soft_before, hard_after=f.hard_after, soft_after=f.soft_after,
+        other_flags=f.other_flags, changed=f.changed, border=f.border, non_manifold=f.non_manifold,
+        unmatched=f.unmatched, edge_by_edge=f.edge_by_edge, size_kept=f.size_kept, mesh_name=_text(r.mesh_name),
+        dry_run=bool(r.dry_run), strict=bool(r.strict), force=bool(r.force), scene_changed=bool(r.scene_changed),
+        in_place=bool(r.in_place), up_to_date=bool(r.up_to_date), system_error=int(r.system_error),
+        warnings=_warnings(r.warnings, r.warning_count), candidates=_meshes(r.candidates, r.candidate_count))
+
+
 def _crease_report(r: _capi.PellandoCreaseReport) -> CreaseReport:
     old_pairs = _count(r.old_pairs)
     return CreaseReport(
@@ -214,7 +331,8 @@ def _crease_report(r: _capi.PellandoCreaseReport) -> CreaseReport:
         value=_text(r.value), keep=bool(r.keep), dry_run=bool(r.dry_run), strict=bool(r.strict),
         force=bool(r.force), scene_changed=bool(r.scene_changed), in_place=bool(r.in_place),
         warnings=_warnings(r.warnings, r.warning_count), candidates=_meshes(r.candidates, r.candidate_count),
-        up_to_date=bool(r.up_to_date), mesh_faces=_count(r.mesh_faces), system_error=r.system_error)
+        up_to_date=bool(r.up_to_date), mesh_faces=_count(r.mesh_faces), system_error=r.system_error,
+        hard_edges=_edge_flags(r.hard_edges.contents) if r.hard_edges else None)
 
 
 Struct = TypeVar("Struct", bound=ctypes.Structure)
@@ -238,7 +356,8 @@ def _fail(code: int, export: str, message: Optional[str], error: Optional[str], 
     if message is None:
         # No report: memory ran out for it. The code's own words.
         message = error_text(code)
-    raise errors.error_class(code, export)(code, message, export, filename, filename2, error, report, system_error)
+    raise errors.error_class(code, export, error)(code, message, export, filename, filename2, error, report,
+                                                 system_error)
 
 
 def _option_text(value: Union[str, bytes], what: str) -> bytes:
@@ -277,13 +396,28 @@ def crease_value_text(value: ValueArg) -> str:
 
 
 # The failures about the mesh, and those about an option rather than a file.
-_MESH_ERRORS = ("mesh-unreadable", "no-crease-edges", "too-many-groups", "not-an-obj")
+_MESH_ERRORS = ("mesh-unreadable", "no-crease-edges", "too-many-groups", "not-an-obj", "no-smoothing",
+                "no-smoothing-groups", "no-normals")
+
+# The sources of hard and soft edges, by the names the program's --from takes.
+_SOURCES = {"auto": _capi.PELLANDO_HARD_EDGES_AUTO,
+            "smoothing-groups": _capi.PELLANDO_HARD_EDGES_SMOOTHING_GROUPS,
+            "normals": _capi.PELLANDO_HARD_EDGES_NORMALS}
+
+
+def _source(value: Optional[str], what: str) -> int:
+    if value is None:
+        return _capi.PELLANDO_HARD_EDGES_AUTO
+    if value not in _SOURCES:
+        raise ValueError('%s must be "auto", "smoothing-groups" or "normals", not %r' % (what, value))
+    return _SOURCES[value]
 _OPTION_ERRORS = ("invalid-value", "invalid-options", "no-memory")
 
 
 def transfer_creases(mesh: PathArg, scene: PathArg, *, smoothing_groups: bool = False, dry_run: bool = False,
                      strict: bool = False, force: bool = False, mesh_name: Optional[Union[str, bytes]] = None,
-                     value: Optional[ValueArg] = None, keep: bool = False) -> CreaseReport:
+                     value: Optional[ValueArg] = None, keep: bool = False,
+                     hard_edges: Optional[str] = None) -> CreaseReport:
     """Writes the edges where the groups of an OBJ mesh meet into a Maya ASCII scene's crease statement.
 
     What ``pellando creases`` does, with the same rules, report and words.
@@ -309,6 +443,10 @@ def transfer_creases(mesh: PathArg, scene: PathArg, *, smoothing_groups: bool = 
             See ``crease_value_text`` for how numbers become text.
         keep: keep the node's existing crease edges with their values where
             the new statement has none.
+        hard_edges: also write the edges' hard and soft flags, in the same
+            rewrite, as transfer_hard_edges does: "auto", "smoothing-groups"
+            or "normals"; None writes the creases alone. The report's
+            ``hard_edges`` then says what they were and became.
 
     Returns:
         The report (ok is True; on a dry run, what a real run would do). Its
@@ -324,14 +462,19 @@ def transfer_creases(mesh: PathArg, scene: PathArg, *, smoothing_groups: bool = 
             content (-4, -5, -16).
         NoSuchMeshError: mesh_name names no mesh node, or several.
         InvalidOptionError: value is no decimal number.
+        RefusedError: (hard_edges) the mesh lacks the source asked for
+            ("no-smoothing-groups", "no-normals"), unless force.
+        NoSmoothingError: (hard_edges="auto") the mesh has neither.
         PellandoError: -1 the mesh or the scene cannot be read (``error``
             says which, ``filename`` is that file); -3 the scene cannot be
             written or another program changed it meanwhile; -23 the scene
             is the mesh.
         LibraryError: the tool library cannot be found or loaded.
+        ValueError: hard_edges is none of its names.
 
     On every failure and refusal the scene is left exactly as it was.
     """
+    source = _capi.PELLANDO_HARD_EDGES_NONE if hard_edges is None else _source(hard_edges, "hard_edges")
     options = _capi.PellandoCreaseOptions()
     library = _library()
     library.crease_options_init(ctypes.byref(options))
@@ -340,6 +483,7 @@ def transfer_creases(mesh: PathArg, scene: PathArg, *, smoothing_groups: bool = 
     options.strict = int(bool(strict))
     options.force = int(bool(force))
     options.keep = int(bool(keep))
+    options.hard_edges = source
     # Kept alive until the call returns: the struct holds only their addresses.
     name_bytes = None if mesh_name is None else _option_text(mesh_name, "mesh_name")
     value_bytes = None if value is None else _option_text(value if isinstance(value, bytes)
@@ -360,6 +504,79 @@ def transfer_creases(mesh: PathArg, scene: PathArg, *, smoothing_groups: bool = 
     filename = mesh if error in _MESH_ERRORS else None if error in _OPTION_ERRORS else scene
     filename2 = mesh if error in ("scene-is-mesh", "vertex-counts-differ", "files-swapped") else None
     _fail(code, "pellando_transfer_creases", report.message if report is not None else None, error, report,
+          filename, filename2, report.system_error if report is not None else 0)
+
+
+def transfer_hard_edges(mesh: PathArg, scene: PathArg, *, source: Optional[str] = None, dry_run: bool = False,
+                        strict: bool = False, force: bool = False,
+                        mesh_name: Optional[Union[str, bytes]] = None) -> HardEdgeReport:
+    """Carries an OBJ mesh's smoothing into the hard and soft edges of a Maya ASCII scene's mesh.
+
+    What ``pellando hard-edges`` does, with the same rules, report and words.
+    Each edge of the edge list of the scene's mesh node that two faces of
+    the mesh share gets the flag Maya keeps as the third number of its
+    triple: 0 (hard) where the two faces are in different smoothing groups,
+    or either has none ("s off", "s 0", no "s" line before it); by normals,
+    where at either end the two faces' corners name different normals. 1
+    (soft) otherwise. An edge of one face, of more than two, or that the mesh
+    lacks keeps its flag. Only those digits change; the scene keeps its size.
+
+    Args:
+        mesh: the Wavefront OBJ file, only read.
+        scene: the Maya ASCII (.ma) file, rewritten (not in a dry run).
+        source: "smoothing-groups", "normals", or None (or "auto"): the
+            smoothing groups where the mesh has one other than "s off" and
+            "s 0", else the normals.
+        dry_run: read and report only: no file is written or created.
+        strict: every warning refuses the write.
+        force: write although the vertex counts differ, the scene's mesh is
+            an intermediate object, or the mesh lacks the source asked for.
+        mesh_name: the mesh node to write into, as for transfer_creases.
+
+    Returns:
+        The report (ok is True; on a dry run, what a real run would do). Its
+        ``warnings`` include edges of the scene that the mesh lacks
+        ("edges-unmatched").
+
+    Raises:
+        MismatchError: refused, nothing written: the vertex counts differ,
+            the scene's mesh is an intermediate object, or (strict) a warning.
+        RefusedError: the mesh lacks the source asked for ("no-smoothing-groups",
+            "no-normals"): every edge would be hard.
+        NoSmoothingError: the source was left to the library, and the mesh
+            has neither smoothing groups nor normals.
+        NoEdgeListError: the scene's mesh has no edge list.
+        NoSuchMeshError: mesh_name names no mesh node, or several.
+        PellandoError: -1 a file cannot be read; -3 the scene cannot be
+            written; -23 the scene is the mesh.
+        LibraryError: the tool library cannot be found or loaded.
+        ValueError: source is none of its names.
+
+    On every failure and refusal the scene is left exactly as it was.
+    """
+    chosen = _source(source, "source")
+    options = _capi.PellandoHardEdgeOptions()
+    library = _library()
+    library.hard_edge_options_init(ctypes.byref(options))
+    options.source = chosen
+    options.dry_run = int(bool(dry_run))
+    options.strict = int(bool(strict))
+    options.force = int(bool(force))
+    name_bytes = None if mesh_name is None else _option_text(mesh_name, "mesh_name")
+    options.mesh_name = name_bytes
+    pointer = ctypes.POINTER(_capi.PellandoHardEdgeReport)()
+    code = library.transfer_hard_edges(_paths.encode(mesh), _paths.encode(scene), ctypes.byref(options),
+                                       ctypes.byref(pointer))
+    report = _take(pointer, _hard_edge_report, library.free_hard_edge_report)
+    if report is not None and report.ok:
+        return report
+    if code == 0 and report is None:
+        raise PellandoError(errors.NO_MEMORY, "the transfer was done, but memory ran out for its report",
+                            "pellando_transfer_hard_edges", scene, None, "no-memory")
+    error = report.error if report is not None else None
+    filename = mesh if error in _MESH_ERRORS else None if error in _OPTION_ERRORS else scene
+    filename2 = mesh if error in ("scene-is-mesh", "vertex-counts-differ", "files-swapped") else None
+    _fail(code, "pellando_transfer_hard_edges", report.message if report is not None else None, error, report,
           filename, filename2, report.system_error if report is not None else 0)
 
 

@@ -7,6 +7,7 @@ every file afterwards must agree. Messages name an option as the caller
 names it: "--mesh NAME" for the program, "mesh_name" for Python.
 """
 
+import dataclasses
 import decimal
 import errno
 import json
@@ -35,6 +36,9 @@ FILES = {
     "cube-moved.obj": (EXAMPLES / "cube-moved.obj").read_bytes(),
     "ring.obj": (EXAMPLES / "ring.obj").read_bytes(),
     "ring-edited.ma": (EXAMPLES / "ring-edited.ma").read_bytes(),
+    "ring.ma": (EXAMPLES / "ring.ma").read_bytes(),
+    "pipe.obj": (EXAMPLES / "pipe.obj").read_bytes(),
+    "pipe.ma": (EXAMPLES / "pipe.ma").read_bytes(),
     "quads.obj": TWO_QUADS.encode(),
     "quads.ma": scene(TWO_QUADS_EDGES).encode(),
     "edgeless.ma": scene_without_edges().encode(),
@@ -57,6 +61,10 @@ def program_options(options):
     for name, value in options.items():
         if name in FLAGS:
             arguments += [FLAGS[name]] if value else []
+        elif name == "hard_edges":
+            arguments.append("--hard-edges=" + value)
+        elif name == "source":
+            arguments += ["--from", value]
         else:
             arguments += ["--mesh" if name == "mesh_name" else "--value", str(value)]
     return arguments
@@ -101,10 +109,14 @@ def json_fields(report):
     fields["old_values"] = None if report.old_values is None else list(report.old_values)
     fields["warnings"] = [warning.text for warning in report.warnings]
     fields["warning_codes"] = list(report.warning_codes)
-    fields["candidates"] = [{"name": m.name, "parent": m.parent, "path": m.path, "line": m.line,
-                             "vertices": m.vertices, "intermediate": m.intermediate}
-                            for m in report.candidates] or None
+    fields["candidates"] = candidates(report)
+    fields["hard_edges"] = None if report.hard_edges is None else dataclasses.asdict(report.hard_edges)
     return fields
+
+
+def candidates(report):
+    return [{"name": m.name, "parent": m.parent, "path": m.path, "line": m.line, "vertices": m.vertices,
+             "intermediate": m.intermediate} for m in report.candidates] or None
 
 
 # (mesh, scene, options, the error raised or None)
@@ -134,6 +146,11 @@ CREASE_CASES = {
     "no crease edges": ("closed.obj", "quads.ma", {"smoothing_groups": True}, pellando.NoCreaseEdgesError),
     "no edge list": ("quads.obj", "edgeless.ma", {}, pellando.NoEdgeListError),
     "not a scene": ("quads.obj", "text.ma", {}, pellando.NoEdgeListError),
+    "with hard edges": ("pipe.obj", "pipe.ma", {"hard_edges": "auto"}, None),
+    "with hard edges from normals, dry run": ("pipe.obj", "pipe.ma", {"hard_edges": "normals", "dry_run": True},
+                                              None),
+    "with hard edges from normals the mesh lacks": ("ring.obj", "ring.ma", {"hard_edges": "normals"},
+                                                    pellando.RefusedError),
 }
 
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "maya/AscendingNumbers.h"
 #include "mesh/EdgeSet.h"
@@ -33,12 +34,17 @@ public:
     // No flags: every edge of the list put in `edges`.
     explicit EdgeFlags(mesh::EdgeSet& edges) : collect_(&edges) {}
 
+    // Lists the edges whose flag is hard once rewritten in `hard` (null:
+    // lists none).
+    void listHard(std::vector<mesh::Edge>* hard) { hard_ = hard; }
+
     // A new edge list: the counts start over.
     void restart() {
         counts_ = FlagCounts();
         changes_.clear();
         sum_ = 0;
         if (collect_) *collect_ = mesh::EdgeSet();
+        if (hard_) hard_->clear();
     }
 
     // The line being read starts at `data`, which stands at position `at`.
@@ -76,6 +82,7 @@ public:
             count(answer.choice);
         }
         ++(hardAfter ? counts_.hardAfter : counts_.softAfter);
+        if (hardAfter && hard_) hard_->push_back(e);
     }
 
     const FlagCounts& counts() const { return counts_; }
@@ -98,6 +105,7 @@ private:
 
     const mesh::EdgeSmoothing* smoothing_ = nullptr;
     mesh::EdgeSet* collect_ = nullptr;
+    std::vector<mesh::Edge>* hard_ = nullptr;
     FlagCounts counts_;
     AscendingNumbers changes_;
     std::uint64_t sum_ = 0;

@@ -93,7 +93,6 @@ void GroupParser::toggleCorners() {
 // part before, untouched.
 GroupParser::End GroupParser::parseWithSmoothing(std::string_view lines) {
     SmoothingReader& smoothing = *smoothing_;
-    const bool byGroups = smoothing.source() == SmoothingSource::Groups;
     const bool byNormals = smoothing.source() == SmoothingSource::Normals;
     const char* p = lines.data();
     const char* const end = p + lines.size();
@@ -117,7 +116,7 @@ GroupParser::End GroupParser::parseWithSmoothing(std::string_view lines) {
         } else {
             lf = text::FindByte(p, end, '\n');
             if (*p == groupChar_ && !groupLine(p, lf, end)) return End::TooManyGroups;
-            if (byGroups && IsSmoothingLine(p, lf)) {
+            if (IsSmoothingLine(p, lf)) {
                 std::string_view line(p, static_cast<std::size_t>(lf - p));
                 if (!line.empty() && line.back() == '\r' && rules_.crlfEndsLine()) line.remove_suffix(1);
                 smoothing.smoothingLine(line);

@@ -52,11 +52,12 @@ std::uint64_t SmoothingReader::keyOf(std::string_view value) {
 }
 
 void SmoothingReader::smoothingLine(std::string_view line) {
+    const std::uint64_t key = keyOf(line.substr(1));
+    if (key != kNoSmoothing) sawGroup_ = true;
     if (source_ != SmoothingSource::Groups) return;
-    key_ = keyOf(line.substr(1));
+    key_ = key;
     keyKnown_ = true;
     keyEdges_ = key_ == kNoSmoothing || exactly_ ? nullptr : &keySet(key_);
-    if (key_ != kNoSmoothing) sawGroup_ = true;
 }
 
 mesh::EdgeSet& SmoothingReader::keySet(std::uint64_t key) { return byKey_[key]; }

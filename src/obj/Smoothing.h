@@ -65,7 +65,8 @@ public:
     SmoothingSource source() const { return source_; }
     bool exactly() const { return exactly_; }
 
-    // An "s" line, without its line end.
+    // An "s" line, without its line end (read for its smoothing by groups;
+    // seen by normals).
     void smoothingLine(std::string_view line);
     // A "vn" line from its "vn" to its LF or `end`.
     void normalLine(const char* line, const char* end);

@@ -61,8 +61,33 @@ public:
         return meshLists_.back().data();
     }
 
+    // The flags of a report's fields.
+    const PellandoEdgeFlags* flags(const tools::CreaseFields& f) {
+        PellandoEdgeFlags flags{};
+        flags.source = text(f.hardEdgesFrom);
+        flags.source_asked = text(f.hardEdgesAsked);
+        flags.mesh_smoothing_groups = f.meshSmoothingGroups;
+        flags.mesh_normals = f.meshNormals;
+        const tools::FlagFields none{-1, -1, -1, -1, -1, -1, -1, -1, -1, false, false};
+        const tools::FlagFields& counts = f.flags ? *f.flags : none;
+        flags.hard_before = counts.hardBefore;
+        flags.soft_before = counts.softBefore;
+        flags.hard_after = counts.hardAfter;
+        flags.soft_after = counts.softAfter;
+        flags.other_flags = counts.otherFlags;
+        flags.changed = counts.changed;
+        flags.border = counts.border;
+        flags.non_manifold = counts.nonManifold;
+        flags.unmatched = counts.unmatched;
+        flags.edge_by_edge = counts.edgeByEdge;
+        flags.size_kept = counts.sizeKept;
+        flags_.push_back(flags);
+        return &flags_.back();
+    }
+
 private:
     std::deque<std::string> texts_;
+    std::deque<PellandoEdgeFlags> flags_;
     std::deque<std::vector<const char*>> textLists_;
     std::deque<std::vector<PellandoWarning>> warningLists_;
     std::deque<std::vector<PellandoSceneMesh>> meshLists_;
@@ -171,6 +196,45 @@ PellandoCreaseReport* MakeCreaseReport(int result, const tools::CreaseOptions& o
     r.up_to_date = f.upToDate;
     r.system_error = f.systemError;
     r.mesh_faces = Count(f.meshFaces);
+    r.hard_edges = f.hardEdgesAsked ? store.flags(f) : nullptr;
+    return making.release();
+}
+
+PellandoHardEdgeReport* MakeHardEdgeReport(int result, const tools::CreaseOptions& options,
+                                           const tools::CreaseOutcome& outcome) {
+    Making<PellandoHardEdgeReport> making;
+    PellandoHardEdgeReport& r = making.report();
+    Store& store = making.store();
+    const tools::CreaseFields f = tools::FieldsOf(options, outcome);
+    r.result = result;
+    r.ok = f.ok;
+    r.error = store.text(f.error);
+    r.message = store.text(f.message);
+    r.transferred = outcome.transferred;
+    r.meaning = store.text(f.meaning);
+    r.mesh = store.text(options.meshPath);
+    r.scene = store.text(options.scenePath);
+    r.mesh_vertices = Count(f.meshVertices);
+    r.mesh_faces = Count(f.meshFaces);
+    r.scene_read = f.sceneRead;
+    r.scene_mesh_node = store.name(f.sceneMeshNode);
+    r.scene_mesh_parent = store.name(f.sceneMeshParent);
+    r.scene_mesh_intermediate = f.sceneMeshIntermediate;
+    r.scene_vertices = Count(f.sceneVertices);
+    r.scene_edges = f.flags ? Count(f.sceneEdges) : -1;
+    r.flags = *store.flags(f);
+    r.mesh_name = store.name(f.meshName);
+    r.dry_run = f.dryRun;
+    r.strict = f.strict;
+    r.force = f.force;
+    r.scene_changed = f.sceneChanged;
+    r.in_place = f.inPlace;
+    r.up_to_date = f.upToDate;
+    r.system_error = f.systemError;
+    r.warnings = store.warnings(outcome.warnings);
+    r.warning_count = outcome.warnings.size();
+    r.candidates = store.meshes(outcome.candidates);
+    r.candidate_count = outcome.candidates.size();
     return making.release();
 }
 
@@ -213,6 +277,7 @@ PellandoSwapReport* MakeSwapReport(const tools::SwapOutcome& outcome) {
 }
 
 void Free(PellandoCreaseReport* report) noexcept { FreeHolder(report); }
+void Free(PellandoHardEdgeReport* report) noexcept { FreeHolder(report); }
 void Free(PellandoMeshList* list) noexcept { FreeHolder(list); }
 void Free(PellandoSmoothReport* report) noexcept { FreeHolder(report); }
 void Free(PellandoSwapReport* report) noexcept { FreeHolder(report); }

@@ -14,12 +14,15 @@ namespace toolapi {
 // Each throws std::bad_alloc when memory runs out (nothing is then kept).
 PellandoCreaseReport* MakeCreaseReport(int result, const tools::CreaseOptions& options,
                                        const tools::CreaseOutcome& outcome);
+PellandoHardEdgeReport* MakeHardEdgeReport(int result, const tools::CreaseOptions& options,
+                                           const tools::CreaseOutcome& outcome);
 PellandoMeshList* MakeMeshList(const tools::MeshListing& listing);
 PellandoSmoothReport* MakeSmoothReport(const tools::SmoothOutcome& outcome);
 PellandoSwapReport* MakeSwapReport(const tools::SwapOutcome& outcome);
 
 // Null is no report.
 void Free(PellandoCreaseReport* report) noexcept;
+void Free(PellandoHardEdgeReport* report) noexcept;
 void Free(PellandoMeshList* list) noexcept;
 void Free(PellandoSmoothReport* report) noexcept;
 void Free(PellandoSwapReport* report) noexcept;

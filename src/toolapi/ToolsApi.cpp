@@ -1,5 +1,7 @@
 // The C API of pellando_tools.h: each function takes C arguments, runs the
 // tool layer (the code the pellando program runs) and hands out its report.
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -25,21 +27,27 @@ tools::OptionNames ApiNames() {
     return names;
 }
 
-// The size of the options at API level 1: every later level's struct begins
-// with these fields.
-constexpr std::size_t kFirstOptionsSize = sizeof(PellandoCreaseOptions);
+// The size of each options struct at the level that brought it: every later
+// level's struct begins with these fields.
+constexpr std::size_t kFirstCreaseOptionsSize = offsetof(PellandoCreaseOptions, hard_edges);
+constexpr std::size_t kFirstHardEdgeOptionsSize = sizeof(PellandoHardEdgeOptions);
 
 // The caller's options, or false when its struct is not one the library
-// can read: too small, or setting fields the library does not know.
-bool TakeOptions(const PellandoCreaseOptions* given, PellandoCreaseOptions& taken, std::string& problem) {
-    pellando_crease_options_init(&taken);
+// can read: too small, or setting fields the library does not know. A
+// struct of an earlier level is read as far as it goes; the rest keeps the
+// defaults `init` gives.
+template <class Options>
+bool TakeOptions(const Options* given, Options& taken, std::size_t firstSize, const char* type, const char* init,
+                 std::string& problem) {
+    std::memset(&taken, 0, sizeof taken);
+    taken.size = sizeof taken;
     if (!given) return true;
-    if (given->size < kFirstOptionsSize) {
-        problem = "options->size is " + std::to_string(given->size) + ", less than any PellandoCreaseOptions (" +
-                  std::to_string(kFirstOptionsSize) + " bytes): call pellando_crease_options_init first";
+    if (given->size < firstSize) {
+        problem = "options->size is " + std::to_string(given->size) + ", less than any " + type + " (" +
+                  std::to_string(firstSize) + " bytes): call " + init + " first";
         return false;
     }
-    std::memcpy(&taken, given, sizeof taken);
+    std::memcpy(&taken, given, std::min(given->size, sizeof taken));
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(given);
     for (std::size_t i = sizeof taken; i < given->size; ++i) {
         if (bytes[i] != 0) {
@@ -50,6 +58,21 @@ bool TakeOptions(const PellandoCreaseOptions* given, PellandoCreaseOptions& take
     }
     taken.size = sizeof taken;
     return true;
+}
+
+// A source of the flags as the C API gives it.
+bool SourceOf(int given, transfer::HardEdges& source, bool noneAllowed, std::string& problem) {
+    switch (given) {
+    case PELLANDO_HARD_EDGES_NONE:
+        source = noneAllowed ? transfer::HardEdges::None : transfer::HardEdges::Auto;
+        return true;
+    case PELLANDO_HARD_EDGES_AUTO: source = transfer::HardEdges::Auto; return true;
+    case PELLANDO_HARD_EDGES_SMOOTHING_GROUPS: source = transfer::HardEdges::SmoothingGroups; return true;
+    case PELLANDO_HARD_EDGES_NORMALS: source = transfer::HardEdges::Normals; return true;
+    default: break;
+    }
+    problem = "the hard-edge source " + std::to_string(given) + " is none of enum PellandoHardEdgeSource";
+    return false;
 }
 
 }  // namespace
@@ -74,7 +97,9 @@ int pellando_transfer_creases(const char* meshPath, const char* scenePath, const
         options.names = ApiNames();
         PellandoCreaseOptions taken;
         std::string problem;
-        if (!TakeOptions(given, taken, problem)) {
+        if (!TakeOptions(given, taken, kFirstCreaseOptionsSize, "PellandoCreaseOptions", "pellando_crease_options_init",
+                         problem) ||
+            !SourceOf(taken.hard_edges, options.hardEdges, true, problem)) {
             tools::StopCreases(options, outcome, answers::Error::InvalidOptions, problem);
             return outcome.code;
         }
@@ -95,6 +120,48 @@ int pellando_transfer_creases(const char* meshPath, const char* scenePath, const
 }
 
 void pellando_free_crease_report(PellandoCreaseReport* report) { toolapi::Free(report); }
+
+void pellando_hard_edge_options_init(PellandoHardEdgeOptions* options) {
+    if (!options) return;
+    std::memset(options, 0, sizeof *options);
+    options->size = sizeof *options;
+    options->source = PELLANDO_HARD_EDGES_AUTO;
+}
+
+int pellando_transfer_hard_edges(const char* meshPath, const char* scenePath, const PellandoHardEdgeOptions* given,
+                                 PellandoHardEdgeReport** report) {
+    if (report) *report = nullptr;
+    if (!meshPath || !scenePath) return PELLANDO_TOOLS_NULL_POINTER;
+    tools::CreaseOptions options;
+    tools::CreaseOutcome outcome;
+    const int result = tools::ToolGuarded([&] {
+        options.meshPath = meshPath;
+        options.scenePath = scenePath;
+        options.names = ApiNames();
+        options.creases = false;
+        options.hardEdges = transfer::HardEdges::Auto;
+        PellandoHardEdgeOptions taken;
+        std::string problem;
+        if (!TakeOptions(given, taken, kFirstHardEdgeOptionsSize, "PellandoHardEdgeOptions",
+                         "pellando_hard_edge_options_init", problem) ||
+            !SourceOf(taken.source, options.hardEdges, false, problem)) {
+            tools::StopCreases(options, outcome, answers::Error::InvalidOptions, problem);
+            return outcome.code;
+        }
+        options.dryRun = taken.dry_run != 0;
+        options.strict = taken.strict != 0;
+        options.force = taken.force != 0;
+        options.meshNamed = taken.mesh_name != nullptr;
+        if (taken.mesh_name) options.meshName = taken.mesh_name;
+        tools::RunCreases(options, outcome);
+        return outcome.code;
+    });
+    if (result != outcome.code) return result;  // thrown before the verdict: no report to make
+    tools::HandOver(report, [&] { return toolapi::MakeHardEdgeReport(result, options, outcome); });
+    return result;
+}
+
+void pellando_free_hard_edge_report(PellandoHardEdgeReport* report) { toolapi::Free(report); }
 
 int pellando_list_meshes(const char* scenePath, PellandoMeshList** list) {
     if (list) *list = nullptr;

@@ -2,6 +2,33 @@
 
 namespace tools {
 
+namespace {
+
+void HardEdgeFieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome, CreaseFields& f) {
+    const transfer::CreaseReport& r = outcome.report;
+    f.hardEdgesAsked = std::string(HardEdgesWords(options.hardEdges));
+    if (!outcome.transferred || !outcome.meshRead()) return;
+    f.hardEdgesFrom = std::string(HardEdgesWords(r.hardEdgesFrom));
+    f.meshSmoothingGroups = r.meshSmoothingGroups;
+    f.meshNormals = r.meshNormals;
+    if (!r.sceneRead || r.sceneEdges == 0) return;
+    FlagFields flags;
+    flags.hardBefore = r.flags.hardBefore;
+    flags.softBefore = r.flags.softBefore;
+    flags.hardAfter = r.flags.hardAfter;
+    flags.softAfter = r.flags.softAfter;
+    flags.otherFlags = r.flags.otherFlags;
+    flags.changed = r.flags.changed;
+    flags.border = r.flags.border;
+    flags.nonManifold = r.flags.nonManifold;
+    flags.unmatched = r.flags.unmatched;
+    flags.edgeByEdge = r.edgeByEdge;
+    flags.sizeKept = r.sizeKept;
+    f.flags = flags;
+}
+
+}  // namespace
+
 CreaseFields FieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome) {
     using Placement = transfer::CreaseReport::Placement;
     const transfer::CreaseReport& r = outcome.report;
@@ -59,7 +86,18 @@ CreaseFields FieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome
     f.inPlace = r.inPlace;
     f.upToDate = outcome.transferred && outcome.ok && r.upToDate;
     f.systemError = outcome.systemError;
+    if (options.hardEdges != transfer::HardEdges::None) HardEdgeFieldsOf(options, outcome, f);
     return f;
+}
+
+const char* HardEdgesWords(transfer::HardEdges source) {
+    switch (source) {
+    case transfer::HardEdges::Auto: return "auto";
+    case transfer::HardEdges::SmoothingGroups: return "smoothing-groups";
+    case transfer::HardEdges::Normals: return "normals";
+    case transfer::HardEdges::None: break;
+    }
+    return "";
 }
 
 }  // namespace tools

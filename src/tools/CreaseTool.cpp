@@ -81,12 +81,50 @@ std::string Dropped(const transfer::CreaseReport& report, std::size_t dropped) {
            "triangulated or edited since the other was saved";
 }
 
+// The source asked for that the mesh lacks: every edge of two faces would
+// be hard. Error::None when the mesh has it (or the library chose).
+Error MissingSource(const CreaseOptions& options, const transfer::CreaseReport& report) {
+    if (!report.meshRead) return Error::None;
+    if (options.hardEdges == transfer::HardEdges::SmoothingGroups && !report.meshSmoothingGroups)
+        return Error::NoSmoothingGroups;
+    if (options.hardEdges == transfer::HardEdges::Normals && !report.meshNormals) return Error::NoNormals;
+    return Error::None;
+}
+
+std::string MissingSourceWords(Error missing) {
+    return missing == Error::NoSmoothingGroups
+               ? "the mesh has no smoothing group lines (other than \"s off\" and \"s 0\"): every edge of two faces "
+                 "is hard by them"
+               : "the mesh's faces name no normals: every edge of two faces is hard by them";
+}
+
+std::string Unmatched(const transfer::CreaseReport& report) {
+    return Plural(report.flags.unmatched, "edge", "edges") + " of the edge list of " + SceneMeshWords(report) +
+           (report.flags.unmatched == 1 ? " is" : " are") +
+           " no edge of the mesh, and keep their flags: the mesh and the scene may not belong together, or one of "
+           "them was triangulated or edited since the other was saved";
+}
+
+// The warnings of the flags.
+void FlagWarnings(const CreaseOptions& options, const CreaseOutcome& outcome, std::vector<Warning>& warnings) {
+    const transfer::CreaseReport& report = outcome.report;
+    if (options.hardEdges == transfer::HardEdges::None || report.sceneEdges == 0) return;
+    if (report.flags.unmatched > 0) warnings.push_back({answers::Warning::EdgesUnmatched, Unmatched(report)});
+    const Error missing = MissingSource(options, report);
+    if (missing != Error::None && options.force)
+        warnings.push_back(
+            {missing == Error::NoSmoothingGroups ? answers::Warning::NoSmoothingGroups : answers::Warning::NoNormals,
+             MissingSourceWords(missing)});
+}
+
 std::vector<Warning> Warnings(const CreaseOptions& options, const CreaseOutcome& outcome) {
     const transfer::CreaseReport& report = outcome.report;
     std::vector<Warning> warnings;
-    if (!report.sceneRead || report.placement == Placement::None) return warnings;
-    if (outcome.dropped() > 0)
+    const bool found = options.creases ? report.placement != Placement::None : report.sceneEdges > 0;
+    if (!report.sceneRead || !found) return warnings;
+    if (options.creases && outcome.dropped() > 0)
         warnings.push_back({answers::Warning::CreasesDropped, Dropped(report, outcome.dropped())});
+    FlagWarnings(options, outcome, warnings);
     // Without force these are no warnings but the reason nothing is written.
     if (UnaskedIntermediate(outcome) && options.force)
         warnings.push_back({answers::Warning::IntermediateMesh,
@@ -160,7 +198,7 @@ bool MeshFound(const CreaseOptions& options, CreaseOutcome& outcome) {
 
 // The checks before any file is touched, and the mesh name.
 bool Prepare(const CreaseOptions& options, CreaseOutcome& outcome) {
-    if (!IsCreaseValue(options.value))
+    if (options.creases && !IsCreaseValue(options.value))
         return Stop(outcome, Error::InvalidValue,
                     "the crease value " + Quoted(options.value) +
                         " is not a non-negative decimal number (digits, optionally a point and digits: 1000, 2.5)");
@@ -183,6 +221,8 @@ bool MayWrite(const CreaseOptions& options, CreaseOutcome& outcome) {
     if (NamedNodeMoved(outcome)) return Stop(outcome, Error::SceneChanged, "");
     if (UnaskedIntermediate(outcome) && !options.force) return Stop(outcome, Error::IntermediateMesh, "");
     if (VertexCountsDiffer(outcome.report) && !options.force) return Stop(outcome, Error::VertexCountsDiffer, "");
+    const Error missing = MissingSource(options, outcome.report);
+    if (missing != Error::None && !options.force) return Stop(outcome, missing, "");
     if (options.strict && !Warnings(options, outcome).empty()) return Stop(outcome, Error::Strict, "");
     std::string problem;
     if (options.caller && options.caller->ready && !options.caller->ready(outcome, problem))
@@ -200,28 +240,29 @@ void Transfer(const CreaseOptions& options, CreaseOutcome& outcome) {
     request.meshNode = outcome.node;
     request.value = options.value;
     request.keep = options.keep;
+    request.creases = options.creases;
+    request.hardEdges = options.hardEdges;
     // Asked between reading the scene and replacing it.
     request.proceed = [&](const transfer::CreaseReport&) { return MayWrite(options, outcome); };
     outcome.transferred = true;
     const transfer::CreaseAnswer answer = transfer::TransferCreases(request, &outcome.report);
     outcome.status = answer.status;
     outcome.result = answer.exportResult();
-    if (outcome.status == Status::Failed && outcome.report.creaseEdges == 0)
-        outcome.meshError = ReadErrorOf(options.meshPath);
+    if (outcome.status == Status::Failed && !outcome.report.meshRead) outcome.meshError = ReadErrorOf(options.meshPath);
     // A dry run is not asked: the same rules, once it has read the scene; a
     // copy in place would then find its disk without room.
-    if (options.dryRun && outcome.result > 0 && MayWrite(options, outcome) &&
+    if (options.dryRun && outcome.done() && MayWrite(options, outcome) &&
         outcome.report.writeFailure == files::WriteFailure::NoRoom)
         outcome.result = answers::ExportResult(outcome.status = Status::CannotWrite);
     // Not asked either where the node found has no edge list.
     if (outcome.status == Status::NoEdgeList && NamedNodeMoved(outcome)) Stop(outcome, Error::SceneChanged, "");
-    outcome.sceneWritten = outcome.result > 0 && !options.dryRun && outcome.failure == Error::None &&
+    outcome.sceneWritten = outcome.done() && !options.dryRun && outcome.failure == Error::None &&
                            !outcome.report.stopped && !outcome.report.upToDate;
 }
 
 // The caller's file takes its place, after the scene did.
 void CommitCallerFile(const CreaseOptions& options, CreaseOutcome& outcome) {
-    if (!options.caller || outcome.result <= 0 || outcome.failure != Error::None) return;
+    if (!options.caller || !outcome.done() || outcome.failure != Error::None) return;
     std::string problem;
     if (options.caller->commit && !options.caller->commit(problem)) {
         Stop(outcome, Error::PreviewUnwritable,
@@ -261,10 +302,20 @@ std::string NoCreaseEdges(const CreaseOptions& options, const CreaseOutcome& out
            options.names.smoothingGroups + ")";
 }
 
+// What a run that writes the flags alone answers, in words.
+std::string FlagsMeaning(const CreaseOptions& options, const CreaseOutcome& outcome) {
+    const transfer::CreaseReport& report = outcome.report;
+    if (outcome.refused()) return "nothing was written";
+    if (options.dryRun) return "the scene was left untouched (dry run)";
+    if (report.upToDate) return "the scene held these flags already and was left alone";
+    return "the flags were written";
+}
+
 // What the transfer's answer means, in words.
 std::string ResultMeaning(const CreaseOptions& options, const CreaseOutcome& outcome) {
     const transfer::CreaseReport& report = outcome.report;
-    if (outcome.result > 0) {
+    if (outcome.done() && !options.creases) return FlagsMeaning(options, outcome);
+    if (outcome.done()) {
         if (outcome.refused()) return "number of groups; nothing was written";
         if (options.dryRun) return "number of groups; the scene was left untouched (dry run)";
         if (report.upToDate) return "number of groups; the scene held this statement already and was left alone";
@@ -283,10 +334,14 @@ std::string ResultMeaning(const CreaseOptions& options, const CreaseOutcome& out
                "was";
     case Error::NoEdgeList:
         if (outcome.node >= 0)
-            return "the mesh node " + Quoted(outcome.chosen.name) +
-                   " has no edge list and no crease statement (its shape may come from its construction history); "
-                   "the scene was left as it was";
+            return "the mesh node " + Quoted(outcome.chosen.name) + " has no edge list" +
+                   (options.creases ? " and no crease statement" : "") +
+                   " (its shape may come from its construction history); the scene was left as it was";
+        if (!options.creases) return "the scene's mesh has no edge list; the scene was left as it was";
         break;
+    case Error::NoSmoothing:
+        return "the mesh has neither smoothing group lines (other than \"s off\" and \"s 0\") nor normals in its "
+               "faces: nothing to take hard and soft edges from; the scene was not touched";
     default: break;
     }
     const char* words = answers::MeaningOf("GetCreases", outcome.result);
@@ -306,6 +361,10 @@ std::string MessageOf(const CreaseOptions& options, const CreaseOutcome& outcome
                ": they are not the same mesh, and its creases would be replaced by ones that mean nothing there; "
                "nothing was written (" +
                options.names.force + " writes all the same)";
+    case Error::NoSmoothingGroups:
+    case Error::NoNormals:
+        return MissingSourceWords(outcome.failure) + "; nothing was written (" + options.names.force +
+               " writes all the same, or choose the other source)";
     case Error::Strict:
         return std::string(options.names.strict) + ": nothing was written, because of the warning" +
                (outcome.warnings.size() == 1 ? "" : "s");
@@ -342,19 +401,15 @@ void Decide(const CreaseOptions& options, CreaseOutcome& outcome) {
     outcome.ok = outcome.failure == Error::None;
     outcome.message = MessageOf(options, outcome);
     outcome.systemError = SystemErrorOf(outcome);
-    outcome.code = outcome.ok ? std::max(0, static_cast<int>(outcome.result)) : answers::ResultOf(outcome.failure);
+    const int done = options.creases ? std::max(0, static_cast<int>(outcome.result)) : PELLANDO_TOOLS_OK;
+    outcome.code = outcome.ok ? done : answers::ResultOf(outcome.failure);
 }
 
 }  // namespace
 
-bool CreaseOutcome::refused() const {
-    return transferred && result > 0 && failure != Error::None && !callerWritten && !sceneWritten;
-}
+bool CreaseOutcome::refused() const { return done() && failure != Error::None && !callerWritten && !sceneWritten; }
 
-bool CreaseOutcome::meshRead() const {
-    if (status == Status::TooManyGroups) return false;
-    return !(status == Status::Failed && report.creaseEdges == 0);
-}
+bool CreaseOutcome::meshRead() const { return report.meshRead; }
 
 bool IsCreaseValue(const std::string& value) {
     std::size_t i = 0, digits = 0;

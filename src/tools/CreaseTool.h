@@ -43,7 +43,11 @@ struct CreaseOptions {
     std::string meshName;
     std::string value = "1000";  // the crease value written
     bool keep = false;           // keep the node's old crease edges with their values
-    bool listEdges = false;      // the report lists the crease edges written and dropped
+    bool listEdges = false;      // the report lists the crease edges written and dropped (and the hard edges)
+    // What is written: the crease statement, the edges' hard and soft flags
+    // from the mesh's smoothing, or both.
+    bool creases = true;
+    transfer::HardEdges hardEdges = transfer::HardEdges::None;
     OptionNames names;
     const CallerFile* caller = nullptr;  // the caller's own file, written with the scene
 };
@@ -81,6 +85,8 @@ struct CreaseOutcome {
     bool refused() const;
     // The mesh was read (the transfer did not stop at it).
     bool meshRead() const;
+    // The transfer did (or, a dry run, would do) what was asked of the files.
+    bool done() const { return transferred && status == answers::Status::Done; }
     std::size_t dropped() const { return report.creaseEdges - report.written; }
 };
 

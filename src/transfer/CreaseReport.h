@@ -55,6 +55,7 @@ struct CreaseRequest {
 
 struct CreaseReport {
     // The mesh.
+    bool meshRead = false;          // read to its end (the transfer went on to the scene)
     int groupCount = 0;             // distinct group lines
     std::int64_t meshVertices = 0;  // vertex lines ("v" + blank)
     std::int64_t meshFaces = 0;     // face lines ("f")
@@ -101,6 +102,8 @@ struct CreaseReport {
     bool meshNormals = false;                   // a face corner of the mesh names a normal
     maya::FlagCounts flags;                     // the edge list's flags, before and after
     bool edgeByEdge = false;                    // the mesh's edges and the scene's differ: decided one by one
+    bool sizeKept = false;                      // the scene keeps its size (only flag digits change)
+    std::vector<mesh::Edge> hardEdges;          // with listEdges: the edges whose flag is hard once rewritten
 };
 
 }  // namespace transfer

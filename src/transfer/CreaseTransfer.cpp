@@ -268,6 +268,7 @@ CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
     obj::GroupBoundaries boundaries =
         ReadMesh(request, request.creases ? request.groupChar : 0, source, copyAhead ? &scene : nullptr, schedule);
     if (report) {
+        report->meshRead = boundaries.status == answers::Status::Done;
         report->groupCount = boundaries.groupCount;
         report->meshVertices = boundaries.vertexLines;
         report->meshFaces = boundaries.faceLines;

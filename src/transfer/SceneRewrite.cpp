@@ -151,6 +151,8 @@ Status SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, const CreaseReques
     maya::SceneScan scan(creaseEdges, node, report || (request && request->keep));
     if (flags) {
         flags_.reset(new maya::EdgeFlags(*flags->smoothing));
+        if (report && request && request->listEdges) hardList_ = &report->hardEdges;
+        flags_->listHard(hardList_);
         scan.watchFlags(flags_.get());
     }
     const Status read = request && request->dryRun ? dryRun(scan, report) : stream(scan, report);
@@ -174,6 +176,7 @@ Status SceneRewrite::checkFlags(std::int64_t node, const FlagSource& source, Cre
     if (gathered != Status::Done) return gathered;
     if (!source.exactly(std::move(edges), exact_)) return Status::Failed;
     flags_.reset(new maya::EdgeFlags(exact_));
+    flags_->listHard(hardList_);
     if (report) report->edgeByEdge = true;
     return rescan(node, *flags_, report);
 }
@@ -244,8 +247,11 @@ Status SceneRewrite::probe(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdg
         size += maya::CreaseStatementSize(scan.creaseNumbers(), request.value, kept, rules_.newline());
         size -= place.to - place.from;
     } else if (!flags_ || flags_->counts().changed == 0) {
-        if (report) report->upToDate = true;  // nothing would be written
+        if (report) report->upToDate = report->sizeKept = true;  // nothing would be written
         return Status::Done;
+    } else if (report) {
+        std::uint64_t scene = 0;
+        report->sizeKept = platform::RegularFileSize(path_.c_str(), scene) && scene == size;
     }
     const files::ReplacementProbe probe = files::FileReplacer::Probe(path_.c_str(), size);
     if (report) {
@@ -281,9 +287,11 @@ Status SceneRewrite::splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEd
         if (!flags_ || flags_->counts().changed == 0) {
             // Nothing changes: the scene is left alone, its copy dropped.
             out_.abandon();
-            if (report) report->upToDate = true;
+            if (report) report->upToDate = report->sizeKept = true;
             return Status::Done;
         }
+        std::uint64_t scene = 0;
+        if (report) report->sizeKept = platform::RegularFileSize(path_.c_str(), scene) && scene == out_.offset();
         if (!out_.commit()) return SceneUnwritable(out_, report);
         if (report) report->upToDate = out_.unchanged();
         return Status::Done;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "answers/Answers.h"
 #include "files/FileReplacer.h"
@@ -88,13 +89,14 @@ private:
     text::LineEndShift shift_;           // under the Windows rules: where the copy's runs went
     std::unique_ptr<char[]> converted_;  // a run with its line ends as the Windows rules write them
     std::size_t room_ = 0;
-    bool copied_ = false;                     // copied ahead (or tried to)
-    bool outOpened_ = false;                  // its replacement could be made
-    bool copyWhole_ = false;                  // the copy ahead read the scene to its end
-    bool lastLineEnded_ = true;               // the copy ahead found the scene's last line with its LF
-    std::uint64_t copySize_ = 0;              // a dry run: the size of the scene's copy
-    std::unique_ptr<maya::EdgeFlags> flags_;  // with flags: the edge list's, as the answers give them
-    mesh::EdgeSmoothing exact_;               // the answers found edge by edge, where the mesh's did not hold
+    bool copied_ = false;                          // copied ahead (or tried to)
+    bool outOpened_ = false;                       // its replacement could be made
+    bool copyWhole_ = false;                       // the copy ahead read the scene to its end
+    bool lastLineEnded_ = true;                    // the copy ahead found the scene's last line with its LF
+    std::uint64_t copySize_ = 0;                   // a dry run: the size of the scene's copy
+    std::unique_ptr<maya::EdgeFlags> flags_;       // with flags: the edge list's, as the answers give them
+    std::vector<mesh::Edge>* hardList_ = nullptr;  // where the hard edges are listed, when they are
+    mesh::EdgeSmoothing exact_;                    // the answers found edge by edge, where the mesh's did not hold
 };
 
 }  // namespace transfer

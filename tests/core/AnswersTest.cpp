@@ -13,6 +13,7 @@
 
 #include "pellando.h"
 #include "pellando_tools.h"
+#include "tools/CreaseFields.h"
 
 namespace {
 
@@ -34,11 +35,14 @@ std::set<std::string> TableCodes() {
 }
 
 // The short codes the tool library's header names: the quoted lower-case
-// words with a hyphen in the comments of its reports' error and code fields.
+// words with a hyphen in the comments of its reports' error and code fields
+// (and the hard-edge sources, which are named the same way).
 TEST(AnswersTest, EveryCodeTheHeaderNamesIsInTheTable) {
     const std::string header = Read(kSource + "/include/pellando_tools.h");
     ASSERT_FALSE(header.empty());
-    const std::set<std::string> table = TableCodes();
+    std::set<std::string> table = TableCodes();
+    for (transfer::HardEdges source : {transfer::HardEdges::SmoothingGroups, transfer::HardEdges::Normals})
+        table.insert(tools::HardEdgesWords(source));
     const std::regex quoted("\"([a-z]+(-[a-z]+)+)\"");
     std::set<std::string> named;
     for (std::sregex_iterator it(header.begin(), header.end(), quoted), end; it != end; ++it) named.insert((*it)[1]);

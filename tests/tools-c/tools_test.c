@@ -5,6 +5,7 @@
  * removed at the end) and ends with "N passed, N failed"; exit status 1 on
  * any failure. */
 #include <errno.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -61,13 +62,26 @@ static const char kScene[] =
     "createNode lightLinker -s -n \"lightLinker1\";\n"
     "// End of grid.ma\n";
 
+/* The two quads in one smoothing group, and by normals: the edge they share
+ * becomes soft; the others are the border, and the scene's diagonal no edge
+ * of the mesh. */
+static const char kSmoothQuads[] =
+    "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nv 1 1 0\nv 2 1 0\n"
+    "s 1\nf 1 2 5 4\nf 2 3 6 5\n";
+static const char kBothQuads[] =
+    "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nv 1 1 0\nv 2 1 0\n"
+    "s 1\ng left\nf 1 2 5 4\ng right\nf 2 3 6 5\n";
+static const char kNormalQuads[] =
+    "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nv 1 1 0\nv 2 1 0\nvn 0 0 1\nvn 0 0 2\n"
+    "f 1//1 2//1 5//1 4//1\nf 2//2 3//2 6//2 5//2\n";
+
 static const char kSmoothObj[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\ng a\ns 1\nf 1/1 2/1 3/1\ns 2\nf 3 2 1\n";
 static const char kGroupsObj[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\n";
 
 /* The files this program makes, removed at the start and at the end. */
 static const char* const kFiles[] = {"mesh.obj", "more.obj", "scene.ma", "smooth.obj", "smooth-out.obj",
                                      "groups.obj", "groups-out.obj", "swap-target.obj", "missing.obj",
-                                     "kept.ma", "empty.ma"};
+                                     "kept.ma", "empty.ma", "quads.obj", "normals.obj", "both.obj", "hard.ma"};
 
 static void WriteFile(const char* path, const char* bytes) {
     FILE* file = fopen(path, "wb");
@@ -442,6 +456,104 @@ static void WrongFilesAndWhatTheSystemSaid(void) {
     }
 }
 
+static PellandoHardEdgeOptions HardEdgeOptions(int source, int dryRun) {
+    PellandoHardEdgeOptions options;
+    pellando_hard_edge_options_init(&options);
+    options.source = source;
+    options.dry_run = dryRun;
+    options.mesh_name = "gridShape";
+    return options;
+}
+
+static void HardEdges(void) {
+    PellandoHardEdgeReport* report = NULL;
+    WriteFile("hard.ma", kScene);
+    /* The shared edge (vertices 1 and 4, "4 1 0" in the scene) becomes soft;
+     * the diagonal is unmatched and warned of. A dry run writes nothing. */
+    const int sources[] = {PELLANDO_HARD_EDGES_AUTO, PELLANDO_HARD_EDGES_SMOOTHING_GROUPS,
+                           PELLANDO_HARD_EDGES_NORMALS};
+    const char* meshes[] = {"quads.obj", "quads.obj", "normals.obj"};
+    for (int i = 0; i < 3; ++i) {
+        PellandoHardEdgeOptions options = HardEdgeOptions(sources[i], 1);
+        CHECK(pellando_transfer_hard_edges(meshes[i], "hard.ma", &options, &report) == PELLANDO_TOOLS_OK);
+        CHECK(SameAs("hard.ma", kScene));
+        if (report) {
+            CHECK(report->ok && report->transferred && !report->scene_changed && report->dry_run);
+            CHECK_TEXT(report->flags.source, i == 2 ? "normals" : "smoothing-groups");
+            CHECK(report->flags.hard_before == 8 && report->flags.soft_before == 0);
+            CHECK(report->flags.changed == 1 && report->flags.soft_after == 1 && report->flags.hard_after == 7);
+            CHECK(report->flags.border == 6 && report->flags.unmatched == 1 && report->flags.edge_by_edge);
+            CHECK(report->flags.size_kept && report->scene_edges == 8 && report->mesh_faces == 2);
+            CHECK(HasWarning(report->warnings, report->warning_count, "edges-unmatched"));
+        }
+        pellando_free_hard_edge_report(report);
+    }
+    PellandoHardEdgeOptions options = HardEdgeOptions(PELLANDO_HARD_EDGES_AUTO, 0);
+    CHECK(pellando_transfer_hard_edges("quads.obj", "hard.ma", &options, &report) == PELLANDO_TOOLS_OK);
+    if (report) CHECK(report->ok && report->scene_changed && report->flags.changed == 1);
+    pellando_free_hard_edge_report(report);
+    CHECK(FileHolds("hard.ma", "\"  0 1 0 1 2 0 4 1 1 3 0 0"));
+    char* after = ReadFile("hard.ma");
+    CHECK(after != NULL && strlen(after) == strlen(kScene));
+    free(after);
+    /* Strict refuses the warning. */
+    options.strict = 1;
+    WriteFile("hard.ma", kScene);
+    CHECK(pellando_transfer_hard_edges("quads.obj", "hard.ma", &options, &report) == PELLANDO_TOOLS_REFUSED);
+    if (report) CHECK_TEXT(report->error, "strict");
+    pellando_free_hard_edge_report(report);
+    CHECK(SameAs("hard.ma", kScene));
+    /* A source the mesh lacks: refused, or forced with a warning; asked of
+     * the library, the mesh with neither answers no-smoothing. */
+    options = HardEdgeOptions(PELLANDO_HARD_EDGES_NORMALS, 1);
+    CHECK(pellando_transfer_hard_edges("quads.obj", "hard.ma", &options, &report) == PELLANDO_TOOLS_REFUSED);
+    if (report) CHECK_TEXT(report->error, "no-normals");
+    pellando_free_hard_edge_report(report);
+    options.force = 1;
+    CHECK(pellando_transfer_hard_edges("quads.obj", "hard.ma", &options, &report) == PELLANDO_TOOLS_OK);
+    if (report) CHECK(report->ok && HasWarning(report->warnings, report->warning_count, "no-normals"));
+    pellando_free_hard_edge_report(report);
+    options = HardEdgeOptions(PELLANDO_HARD_EDGES_AUTO, 1);
+    CHECK(pellando_transfer_hard_edges("mesh.obj", "hard.ma", &options, &report) == PELLANDO_TOOLS_NO_SMOOTHING);
+    if (report) CHECK_TEXT(report->error, "no-smoothing");
+    pellando_free_hard_edge_report(report);
+    options.source = 7;
+    CHECK(pellando_transfer_hard_edges("quads.obj", "hard.ma", &options, &report) == PELLANDO_TOOLS_INVALID_ARGUMENT);
+    if (report) CHECK_TEXT(report->error, "invalid-options");
+    pellando_free_hard_edge_report(report);
+    CHECK(pellando_transfer_hard_edges("quads.obj", NULL, NULL, &report) == PELLANDO_TOOLS_NULL_POINTER && !report);
+    CHECK(SameAs("hard.ma", kScene));
+
+    /* Creases and flags in one rewrite; a crease options struct of level 1
+     * (without hard_edges) still works, and writes no flags. */
+    PellandoCreaseOptions creases = Options("gridShape", 1);
+    creases.hard_edges = PELLANDO_HARD_EDGES_SMOOTHING_GROUPS;
+    PellandoCreaseReport* both = NULL;
+    CHECK(pellando_transfer_creases("quads.obj", "hard.ma", &creases, &both) == PELLANDO_TOOLS_NO_CREASE_EDGES);
+    pellando_free_crease_report(both);
+    CHECK(pellando_transfer_creases("both.obj", "hard.ma", &creases, &both) == 2);
+    if (both) {
+        CHECK(both->ok && both->written == 7 && both->hard_edges != NULL);
+        if (both->hard_edges) {
+            CHECK_TEXT(both->hard_edges->source, "smoothing-groups");
+            CHECK_TEXT(both->hard_edges->source_asked, "smoothing-groups");
+            CHECK(both->hard_edges->changed == 1 && both->hard_edges->unmatched == 1);
+        }
+    }
+    pellando_free_crease_report(both);
+    CHECK(pellando_transfer_creases("mesh.obj", "hard.ma", &creases, &both) == PELLANDO_TOOLS_REFUSED);
+    if (both) {
+        CHECK_TEXT(both->error, "no-smoothing-groups");
+        CHECK(both->hard_edges != NULL && !both->hard_edges->mesh_smoothing_groups);
+    }
+    pellando_free_crease_report(both);
+    creases = Options("gridShape", 1);
+    creases.size = offsetof(PellandoCreaseOptions, hard_edges);
+    CHECK(pellando_transfer_creases("mesh.obj", "hard.ma", &creases, &both) == 2);
+    if (both) CHECK(both->ok && both->hard_edges == NULL);
+    pellando_free_crease_report(both);
+}
+
 static void RemoveFiles(void) {
     for (size_t i = 0; i < sizeof kFiles / sizeof kFiles[0]; ++i) remove(kFiles[i]);
 }
@@ -453,9 +565,13 @@ int main(void) {
     WriteFile("scene.ma", kScene);
     WriteFile("smooth.obj", kSmoothObj);
     WriteFile("groups.obj", kGroupsObj);
+    WriteFile("quads.obj", kSmoothQuads);
+    WriteFile("normals.obj", kNormalQuads);
+    WriteFile("both.obj", kBothQuads);
     VersionAndErrorTexts();
     MeshList();
     CreaseTransfers();
+    HardEdges();
     Rewrites();
     WriteFile("kept.ma", kScene);
     WriteFile("empty.ma", "");

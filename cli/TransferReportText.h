@@ -1,6 +1,6 @@
-// The report of `pellando creases`, in words (plain lines or one JSON
-// object). What it says comes from the tool layer (tools/CreaseTool.h,
-// tools/CreaseFields.h); this only prints it.
+// The reports of `pellando creases` and `pellando hard-edges`, in words
+// (plain lines or one JSON object). What they say comes from the tool layer
+// (tools/CreaseTool.h, tools/CreaseFields.h); this only prints it.
 #pragma once
 
 #include <cstdio>
@@ -20,5 +20,9 @@ void PrintCreaseReport(std::FILE* to, const tools::CreaseOptions& options, const
                        const PreviewState& preview);
 void PrintCreaseJson(std::FILE* to, const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome,
                      const PreviewState& preview);
+void PrintHardEdgeReport(std::FILE* to, const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome,
+                         const PreviewState& preview);
+void PrintHardEdgeJson(std::FILE* to, const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome,
+                       const PreviewState& preview);
 
 }  // namespace cli
