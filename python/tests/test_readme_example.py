@@ -8,6 +8,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+import pytest
+
 from conftest import LIBRARY, PACKAGE_ROOT, REPOSITORY
 from meshes import TWO_QUADS, TWO_QUADS_EDGES, scene, scene_without_edges
 
@@ -123,6 +125,12 @@ def test_the_dry_run_finds_a_scene_that_may_not_be_written():
             if os.geteuid() == 0:
                 os.setgid(65534)
                 os.setuid(65534)
+        try:
+            subprocess.run([sys.executable, "-c", "pass"], preexec_fn=as_a_user, check=True)
+        except (OSError, subprocess.CalledProcessError) as error:
+            # An interpreter in root's own folders (pyenv's, a venv in a
+            # private temporary folder): the Debian Python's run covers it.
+            pytest.skip("this Python cannot be run by another user: %s" % error)
         env = dict(os.environ, PYTHONPATH=str(REPOSITORY / "python"), PELLANDO_LIBRARY=str(LIBRARY),
                    PYTHONDONTWRITEBYTECODE="1")
         out = subprocess.run([sys.executable, str(script), str(folder)], env=env, stdout=subprocess.PIPE,
