@@ -160,11 +160,13 @@ struct Outcome {
     std::vector<std::string> names;
 };
 
+// The POSIX rules unless a test asks for others, so that the scene's bytes
+// compare with the fixture's on every target (both rules are run below).
 struct Asked {
     HardEdges from = HardEdges::Auto;
     bool creases = false;
     bool dryRun = false;
-    text::TextRules rules = platform::kTextRules;
+    text::TextRules rules = text::kPosixRules;
     transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
 };
 

@@ -83,17 +83,24 @@ static const char* const kFiles[] = {"mesh.obj", "more.obj", "scene.ma", "smooth
                                      "groups.obj", "groups-out.obj", "swap-target.obj", "missing.obj",
                                      "kept.ma", "empty.ma", "quads.obj", "normals.obj", "both.obj", "hard.ma"};
 
-static void WriteFile(const char* path, const char* bytes) {
-    FILE* file = fopen(path, "wb");
+static void WriteFileAs(const char* path, const char* bytes, const char* mode) {
+    FILE* file = fopen(path, mode);
     if (!file || fwrite(bytes, 1, strlen(bytes), file) != strlen(bytes) || fclose(file) != 0) {
         fprintf(stderr, "cannot write %s\n", path);
         exit(2);
     }
 }
 
-/* The file's bytes, NUL-terminated (NULL when it cannot be read); free them. */
-static char* ReadFile(const char* path) {
-    FILE* file = fopen(path, "rb");
+static void WriteFile(const char* path, const char* bytes) { WriteFileAs(path, bytes, "wb"); }
+
+/* With the platform's line ends (CR LF on Windows), as its own programs
+ * write text: a scene whose flags alone change then keeps its size there. */
+static void WriteText(const char* path, const char* bytes) { WriteFileAs(path, bytes, "w"); }
+
+/* The file's bytes (or text, in `mode` "r"), NUL-terminated (NULL when it
+ * cannot be read); free them. */
+static char* ReadFileAs(const char* path, const char* mode) {
+    FILE* file = fopen(path, mode);
     if (!file) return NULL;
     size_t size = 0, room = 4096;
     char* bytes = malloc(room);
@@ -105,6 +112,15 @@ static char* ReadFile(const char* path) {
     fclose(file);
     if (bytes) bytes[size] = '\0';
     return bytes;
+}
+
+static char* ReadFile(const char* path) { return ReadFileAs(path, "rb"); }
+
+static int SameText(const char* path, const char* expected) {
+    char* text = ReadFileAs(path, "r");
+    int same = text && strcmp(text, expected) == 0;
+    free(text);
+    return same;
 }
 
 static int Exists(const char* path) {
@@ -467,7 +483,8 @@ static PellandoHardEdgeOptions HardEdgeOptions(int source, int dryRun) {
 
 static void HardEdges(void) {
     PellandoHardEdgeReport* report = NULL;
-    WriteFile("hard.ma", kScene);
+    WriteText("hard.ma", kScene);
+    char* before = ReadFile("hard.ma");
     /* The shared edge (vertices 1 and 4, "4 1 0" in the scene) becomes soft;
      * the diagonal is unmatched and warned of. A dry run writes nothing. */
     const int sources[] = {PELLANDO_HARD_EDGES_AUTO, PELLANDO_HARD_EDGES_SMOOTHING_GROUPS,
@@ -476,7 +493,7 @@ static void HardEdges(void) {
     for (int i = 0; i < 3; ++i) {
         PellandoHardEdgeOptions options = HardEdgeOptions(sources[i], 1);
         CHECK(pellando_transfer_hard_edges(meshes[i], "hard.ma", &options, &report) == PELLANDO_TOOLS_OK);
-        CHECK(SameAs("hard.ma", kScene));
+        CHECK(SameText("hard.ma", kScene));
         if (report) {
             CHECK(report->ok && report->transferred && !report->scene_changed && report->dry_run);
             CHECK_TEXT(report->flags.source, i == 2 ? "normals" : "smoothing-groups");
@@ -492,17 +509,20 @@ static void HardEdges(void) {
     CHECK(pellando_transfer_hard_edges("quads.obj", "hard.ma", &options, &report) == PELLANDO_TOOLS_OK);
     if (report) CHECK(report->ok && report->scene_changed && report->flags.changed == 1);
     pellando_free_hard_edge_report(report);
-    CHECK(FileHolds("hard.ma", "\"  0 1 0 1 2 0 4 1 1 3 0 0"));
-    char* after = ReadFile("hard.ma");
-    CHECK(after != NULL && strlen(after) == strlen(kScene));
+    char* bytes = ReadFile("hard.ma");
+    CHECK(before && bytes && strlen(bytes) == strlen(before)); /* only digits changed: the same size */
+    free(before);
+    free(bytes);
+    char* after = ReadFileAs("hard.ma", "r");
+    CHECK(after != NULL && strstr(after, "\"  0 1 0 1 2 0 4 1 1 3 0 0") && strlen(after) == strlen(kScene));
     free(after);
     /* Strict refuses the warning. */
     options.strict = 1;
-    WriteFile("hard.ma", kScene);
+    WriteText("hard.ma", kScene);
     CHECK(pellando_transfer_hard_edges("quads.obj", "hard.ma", &options, &report) == PELLANDO_TOOLS_REFUSED);
     if (report) CHECK_TEXT(report->error, "strict");
     pellando_free_hard_edge_report(report);
-    CHECK(SameAs("hard.ma", kScene));
+    CHECK(SameText("hard.ma", kScene));
     /* A source the mesh lacks: refused, or forced with a warning; asked of
      * the library, the mesh with neither answers no-smoothing. */
     options = HardEdgeOptions(PELLANDO_HARD_EDGES_NORMALS, 1);
@@ -522,7 +542,7 @@ static void HardEdges(void) {
     if (report) CHECK_TEXT(report->error, "invalid-options");
     pellando_free_hard_edge_report(report);
     CHECK(pellando_transfer_hard_edges("quads.obj", NULL, NULL, &report) == PELLANDO_TOOLS_NULL_POINTER && !report);
-    CHECK(SameAs("hard.ma", kScene));
+    CHECK(SameText("hard.ma", kScene));
 
     /* Creases and flags in one rewrite; a crease options struct of level 1
      * (without hard_edges) still works, and writes no flags. */
