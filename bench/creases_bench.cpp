@@ -2,8 +2,13 @@
 // the first argument) in blocks of 63 x 63 quads, each block a group, and a
 // matching scene laid out as Maya lays it out, beside a plain memchr line
 // count of the same two files and, where their programs are at hand, beside
-// two well-known OBJ loaders reading the same mesh. Then a mesh whose every
-// edge is a crease edge, for the memory a crease edge costs.
+// two well-known OBJ loaders reading the same mesh. The hard edges too: each
+// block is a smoothing group of its own number (1 to 4), each vertex has its
+// normal; `pellando creases --hard-edges` beside `pellando creases`, and
+// `pellando hard-edges` beside GetCreases, each changing the flags the run
+// before set by the other source (the block borders); then one run on a
+// fresh scene, whose every flag changes. Then a mesh whose every edge is a
+// crease edge, for the memory a crease edge costs.
 //
 // Every contender runs once a round, in turn, so that a slower stretch of a
 // busy machine hits them all; each figure is the median over the rounds
@@ -89,7 +94,9 @@ void GenerateObj(const std::string& path, const std::string& materialPath, const
     }
     for (int by = 0; by < grid.n; by += kBlock) {
         for (int bx = 0; bx < grid.n; bx += kBlock) {
-            out += "s 1\ng block";
+            out += "s ";
+            AppendInt(out, (bx / kBlock + by / kBlock) % 4 + 1);
+            out += "\ng block";
             AppendInt(out, bx / kBlock);
             out += "_";
             AppendInt(out, by / kBlock);
@@ -277,10 +284,9 @@ void GenerateTorusThenQuads(const std::string& objPath, const std::string& scene
     file.out() += maya::Scene(edges);
 }
 
-// `pellando creases ARGUMENTS` through the program's code linked in, its
+// `pellando SUBCOMMAND ARGUMENTS` through the program's code linked in, its
 // report thrown away; answers the exit status.
-float Creases(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "creases");
+float Program(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     // Not freopen: that would flush the parent's unwritten output twice.
@@ -380,7 +386,7 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %10s %14s %12s\n", "", "time", "its files", "peak memory");
 
     std::uint64_t lines = bench::CountLines(obj) + bench::CountLines(scene);  // warms the page cache
-    Row count, copy, creases, reported;
+    Row count, copy, creases, reported, withFlags, flagsAlone, flagsByNormals;
     std::vector<Row> loaded(loaders.size());
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
@@ -393,9 +399,28 @@ int main(int argc, char** argv) {
         // statement of another size, as the export's next round does in its
         // turn: a scene that holds the statement already is left alone, and
         // would time a comparison instead of a rewrite.
-        bench::ChildRun report = bench::RunInChild([&] { return Creases({obj, scene, "--value", "999"}); });
+        bench::ChildRun report =
+            bench::RunInChild([&] { return Program({"creases", obj, scene, "--value", "999"}); });
         if (report.result != 0) same = false;
         reported.add(report);
+        // The flags, each run changing those the run before set by the
+        // other source (the blocks' borders): by normals (untimed), then the
+        // same crease transfer with the flags by smoothing groups; then
+        // hard-edges alone, by normals and by smoothing groups.
+        const auto hardEdges = [&](const char* from) {
+            return bench::RunInChild([&] { return Program({"hard-edges", obj, scene, "--from", from}); });
+        };
+        if (hardEdges("normals").result != 0) same = false;
+        bench::ChildRun both = bench::RunInChild(
+            [&] { return Program({"creases", obj, scene, "--value", "998", "--hard-edges=smoothing-groups"}); });
+        if (both.result != 0) same = false;
+        withFlags.add(both);
+        bench::ChildRun byNormals = hardEdges("normals");
+        if (byNormals.result != 0) same = false;
+        flagsByNormals.add(byNormals);
+        bench::ChildRun byGroups = hardEdges("smoothing-groups");
+        if (byGroups.result != 0) same = false;
+        flagsAlone.add(byGroups);
         for (std::size_t i = 0; i < loaders.size(); ++i) {
             bench::ChildRun run = bench::RunProgram({loaders[i].program, obj});
             if (run.result != 0) std::printf("  %s failed: exit status %g\n", loaders[i].name, double(run.result));
@@ -423,10 +448,15 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < loaders.size(); ++i)
         std::printf("  GetCreases / %s: %.2f\n", loaders[i].name, MedianRatio(creases, loaded[i]));
     std::printf("  pellando creases (report) / GetCreases: %.2f\n", MedianRatio(reported, creases));
+    PrintRow("pellando creases --hard-edges", bytes, withFlags);
+    PrintRow("pellando hard-edges", bytes, flagsAlone);
+    PrintRow("pellando hard-edges --from normals", bytes, flagsByNormals);
+    std::printf("  pellando creases --hard-edges / pellando creases: %.2f\n", MedianRatio(withFlags, reported));
+    std::printf("  pellando hard-edges / GetCreases: %.2f\n", MedianRatio(flagsAlone, creases));
 
     // The preview picture, which reads the mesh again for its positions.
     const std::string svg = folder.path("grid.svg");
-    bench::ChildRun preview = bench::RunInChild([&] { return Creases({obj, scene, "--preview", svg}); });
+    bench::ChildRun preview = bench::RunInChild([&] { return Program({"creases", obj, scene, "--preview", svg}); });
     const double transfer = creases.median();
     bench::PrintRate("pellando creases --preview", bytes, preview.seconds);
     std::printf("  exit status %g; the preview adds %.2f s to GetCreases (%.2f x its time); peak memory %.1f MiB "
@@ -434,6 +464,18 @@ int main(int argc, char** argv) {
                 static_cast<double>(preview.result), preview.seconds - transfer, preview.seconds / transfer,
                 preview.peakMiB, reported.peakMiB, bench::FileSize(svg) / 1e6);
     same = same && preview.result == 0;
+
+    // A fresh scene, all hard: every flag but the blocks' borders changes, about
+    // the most a run writes.
+    GenerateScene(scene, grid);
+    sync();
+    bench::CountLines(scene);  // warms the page cache
+    bench::ChildRun fresh =
+        bench::RunInChild([&] { return Program({"hard-edges", obj, scene, "--from", "smoothing-groups"}); });
+    same = same && fresh.result == 0;
+    bench::PrintRate("pellando hard-edges, most flags change", bytes, fresh.seconds);
+    std::printf("  exit status %g; %.2f x GetCreases; peak memory %.1f MiB\n", static_cast<double>(fresh.result),
+                fresh.seconds / transfer, fresh.peakMiB);
 
     {
         const std::string torusObj = folder.path("torus.obj"), torusScene = folder.path("torus.ma");

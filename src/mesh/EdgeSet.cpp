@@ -1,5 +1,7 @@
 #include "mesh/EdgeSet.h"
 
+#include <algorithm>
+
 namespace mesh {
 
 namespace {
@@ -35,6 +37,12 @@ void EdgeSet::rehash(std::size_t size) {
     slots_.assign(size, kEmpty);
     for (Edge e : old)
         if (e != kEmpty) slots_[probe(e)] = e;
+}
+
+void EdgeSet::clear() {
+    if (count_ == 0) return;
+    std::fill(slots_.begin(), slots_.end(), kEmpty);
+    count_ = 0;
 }
 
 bool EdgeSet::insert(Edge e) {

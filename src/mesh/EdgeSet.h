@@ -64,6 +64,9 @@ public:
     // insertion, so a caller may keep values of its own by slot.
     std::size_t find(Edge e) const;
 
+    // Removes every edge, keeping the table's room.
+    void clear();
+
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     std::size_t slotCount() const { return slots_.size(); }

@@ -100,6 +100,32 @@ GroupParser::End GroupParser::parseWithSmoothing(std::string_view lines) {
         const char* lf;
         if (*p == '\n' || (rules_.crlfEndsLine() && *p == '\r' && p + 1 != end && p[1] == '\n')) {
             lf = *p == '\n' ? p : p + 1;  // an empty line
+        } else if (*p == 'f' && first_ && smoothing.byGroupsAlone()) {
+            // By groups, once the mesh was seen to name normals, a face's
+            // edges are all there is to read of it (the quick way).
+            mesh::EdgeSet* groupEdges = groupChar_ ? &edges_[current_] : nullptr;
+            lf = VisitFaceEdges(p, end, vertexLines_, [groupEdges, &smoothing](std::int32_t a, std::int32_t b) {
+                if (groupEdges) groupEdges->toggle(mesh::MakeEdge(a, b));
+                smoothing.groupEdge(a, b);
+            });
+            ++faceLines_;
+        } else if (*p == 'f' && smoothing.byGroupsAlone()) {
+            // A later part's face: applied once read whole (see the relative
+            // reference above).
+            edgePairs_.clear();
+            lf = VisitFaceEdges(p, end, first_ ? vertexLines_ : -1, [this](std::int32_t a, std::int32_t b) {
+                edgePairs_.push_back({a, b});
+            });
+            if (!lf) {
+                stoppedWithin_ = static_cast<std::size_t>(p - lines.data());
+                return End::Relative;
+            }
+            mesh::EdgeSet* groupEdges = groupChar_ ? &edges_[current_] : nullptr;
+            for (const auto& pair : edgePairs_) {
+                if (groupEdges) groupEdges->toggle(mesh::MakeEdge(pair.first, pair.second));
+                smoothing.groupEdge(pair.first, pair.second);
+            }
+            ++faceLines_;
         } else if (*p == 'f') {
             corners_.clear();
             lf = VisitFaceCorners(p, end, first_ ? vertexLines_ : -1, smoothing.normalLines(),

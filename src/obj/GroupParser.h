@@ -107,7 +107,8 @@ private:
     std::size_t stoppedWithin_ = 0;
     std::vector<mesh::Edge> toggled_;  // a later part's edges of the face being read
     std::unique_ptr<SmoothingReader> smoothing_;
-    std::vector<Corner> corners_;  // of the face being read, with smoothing
+    std::vector<Corner> corners_;                                   // of the face being read, with smoothing
+    std::vector<std::pair<std::int32_t, std::int32_t>> edgePairs_;  // or its edges, by groups alone
 };
 
 }  // namespace obj

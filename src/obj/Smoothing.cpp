@@ -55,12 +55,38 @@ void SmoothingReader::smoothingLine(std::string_view line) {
     const std::uint64_t key = keyOf(line.substr(1));
     if (key != kNoSmoothing) sawGroup_ = true;
     if (source_ != SmoothingSource::Groups) return;
+    foldSegment();
     key_ = key;
     keyKnown_ = true;
-    keyEdges_ = key_ == kNoSmoothing || exactly_ ? nullptr : &keySet(key_);
+    inSegment_ = key_ != kNoSmoothing && !exactly_;
 }
 
-mesh::EdgeSet& SmoothingReader::keySet(std::uint64_t key) { return byKey_[key]; }
+namespace {
+
+// Toggles every edge of `from` into `into`; `from` is left empty. The
+// smaller set goes into the larger, which gets room for both first: filled
+// in the order of the same hash while it grows, a set piles its edges into
+// long probe runs.
+void ToggleInto(mesh::EdgeSet& into, mesh::EdgeSet& from) {
+    if (into.size() < from.size()) std::swap(into, from);
+    if (!from.empty()) {
+        into.reserve(into.size() + from.size());
+        from.forEach([&into](mesh::Edge e) { into.toggle(e); });
+    }
+    from = mesh::EdgeSet();
+}
+
+}  // namespace
+
+// The faces since the last group line, whose shared edges went out of the
+// small set again, leave their group's boundary in it: into the group's set.
+// The small set keeps its room for the next ones.
+void SmoothingReader::foldSegment() {
+    if (!inSegment_ || segment_.empty()) return;
+    mesh::EdgeSet& into = byKey_[key_];
+    segment_.forEach([&into](mesh::Edge e) { into.toggle(e); });
+    segment_.clear();
+}
 
 void SmoothingReader::normalLine(const char* line, const char* end) {
     if (source_ != SmoothingSource::Normals) return;
@@ -91,7 +117,7 @@ void SmoothingReader::edge(std::int32_t a, std::int32_t b, std::uint64_t key) {
     if (key == kNoSmoothing) {
         none_.add(e);
     } else if (source_ == SmoothingSource::Groups) {
-        keyEdges_->toggle(e);
+        segment_.toggle(e);
     } else {
         keyed_.toggle(e, key);
     }
@@ -127,27 +153,21 @@ void SmoothingReader::absorb(SmoothingReader& later) {
         return;
     }
     // By groups: the later part's names as this part's keys.
+    foldSegment();
+    later.foldSegment();
     std::unordered_map<std::uint64_t, std::uint64_t> renamed;
     for (auto& text : later.texts_) renamed[text.second] = keyOf(text.first);
     const auto keyHere = [&renamed](std::uint64_t key) {
         auto found = renamed.find(key);
         return found == renamed.end() ? key : found->second;
     };
-    for (auto& entry : later.byKey_) {
-        mesh::EdgeSet& into = keySet(keyHere(entry.first));
-        mesh::EdgeSet& from = entry.second;
-        if (into.size() < from.size()) std::swap(into, from);
-        // Room first: filled in the order of the same hash while it grows, a
-        // set piles its edges into long probe runs.
-        into.reserve(into.size() + from.size());
-        from.forEach([&into](mesh::Edge e) { into.toggle(e); });
-    }
+    for (auto& entry : later.byKey_) ToggleInto(byKey_[keyHere(entry.first)], entry.second);
     later.byKey_.clear();
     if (later.keyKnown_) {
         key_ = keyHere(later.key_);
         keyKnown_ = true;
     }
-    keyEdges_ = key_ == kNoSmoothing ? nullptr : &keySet(key_);
+    inSegment_ = key_ != kNoSmoothing;
 }
 
 bool SmoothingReader::sameNormal(std::uint32_t a, std::uint32_t b) const {
@@ -171,6 +191,7 @@ mesh::FlagAnswer SmoothingReader::answerFor(const EdgeFaces& faces) const {
 }
 
 mesh::EdgeSmoothing SmoothingReader::decide() {
+    foldSegment();
     // Every edge that stayed, with the faces it stayed for.
     mesh::EdgeSet edges;
     std::size_t total = none_.size() + keyed_.size();

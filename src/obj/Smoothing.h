@@ -79,6 +79,22 @@ public:
     // A face's corners, in order; the last closes it.
     void face(const Corner* corners, std::size_t count);
 
+    // Whether a face may be read by its edges alone (groupEdge): by groups,
+    // toggling, its smoothing known, and the mesh seen to name normals
+    // (what else the corners would tell).
+    bool byGroupsAlone() const { return source_ == SmoothingSource::Groups && !exactly_ && keyKnown_ && sawNormal_; }
+    // An edge of a face so read, in the face's order. (Here: the hot loop of
+    // reading a mesh by groups.)
+    void groupEdge(std::int32_t a, std::int32_t b) {
+        if (a == b) return;
+        const mesh::Edge e = mesh::MakeEdge(a, b);
+        sum_ += mesh::EdgeMix(e);
+        if (inSegment_)
+            segment_.toggle(e);
+        else
+            none_.add(e);
+    }
+
     // Takes in the part that follows this one, as GroupParser::absorb does.
     void absorb(SmoothingReader& later);
 
@@ -104,7 +120,7 @@ private:
     bool sameSmoothing(std::uint64_t a, std::uint64_t b) const;
     bool sameNormal(std::uint32_t a, std::uint32_t b) const;
     mesh::FlagAnswer answerFor(const EdgeFaces& faces) const;
-    mesh::EdgeSet& keySet(std::uint64_t key);
+    void foldSegment();
 
     SmoothingSource source_;
     bool first_;
@@ -112,10 +128,13 @@ private:
     bool sawNormal_ = false;
     std::uint64_t sum_ = 0;  // EdgeMix of every face edge, once for each face
 
-    // By groups: the group in force and its set.
+    // By groups: the group in force, the edges its faces since its line
+    // toggled (a small set that stays in the cache, folded into the group's
+    // own at the next line), and each group's edges.
     std::uint64_t key_ = kNoSmoothing;
     bool keyKnown_;
-    mesh::EdgeSet* keyEdges_ = nullptr;
+    bool inSegment_ = false;  // key_ is a smoothing group, read by toggling
+    mesh::EdgeSet segment_;
     std::unordered_map<std::uint64_t, mesh::EdgeSet> byKey_;
     std::unordered_map<std::string, std::uint64_t> texts_;  // keys of group names that are no number
     // By normals: (edge, the two corners' normals) pairs.
