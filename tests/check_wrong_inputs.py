@@ -56,6 +56,18 @@ CASES = [
     (["creases", "cube.obj", "unreadable"], 1, "scene-unreadable", "the scene cannot be opened or read"),
     # creases: the two the other way round
     (["creases", "scene", "mesh"], 2, "files-swapped", "the two files look swapped"),
+    # hard-edges: the same places, the same words
+    (["hard-edges", "scene", "cube.ma"], 2, "not-an-obj", "the mesh .*other.ma is a Maya ASCII scene"),
+    (["hard-edges", "binary", "cube.ma"], 2, "not-an-obj", "is a binary file \\(it holds NUL bytes\\), not an OBJ mesh"),
+    (["hard-edges", "empty", "cube.ma"], 1, "no-smoothing", "the mesh is empty \\(0 bytes\\)"),
+    (["hard-edges", "folder", "cube.ma"], 1, "mesh-unreadable", "the mesh cannot be opened or read"),
+    (["hard-edges", "missing", "cube.ma"], 1, "mesh-unreadable", "the mesh cannot be opened or read"),
+    (["hard-edges", "unreadable", "cube.ma"], 1, "mesh-unreadable", "the mesh cannot be opened or read"),
+    (["hard-edges", "cube.obj", "mesh"], 2, "not-a-scene", "the scene .*other.obj is an OBJ mesh"),
+    (["hard-edges", "cube.obj", "empty"], 2, "not-a-scene", "is empty \\(0 bytes\\), not a Maya ASCII scene"),
+    (["hard-edges", "cube.obj", "missing"], 1, "scene-unreadable", "the scene cannot be opened or read"),
+    (["hard-edges", "cube.obj", "unreadable"], 1, "scene-unreadable", "the scene cannot be opened or read"),
+    (["hard-edges", "scene", "mesh"], 2, "files-swapped", "the two files look swapped"),
     # meshes: the scene, with the words of creases
     (["meshes", "mesh"], 1, "not-a-scene", "the scene .*other.obj is an OBJ mesh"),
     (["meshes", "empty"], 1, "not-a-scene", "is empty \\(0 bytes\\), not a Maya ASCII scene"),

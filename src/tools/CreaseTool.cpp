@@ -340,6 +340,10 @@ std::string ResultMeaning(const CreaseOptions& options, const CreaseOutcome& out
         if (!options.creases) return "the scene's mesh has no edge list; the scene was left as it was";
         break;
     case Error::NoSmoothing:
+        if (outcome.meshKind == FileKind::Empty) return "the mesh is empty (0 bytes); the scene was not touched";
+        if (report.meshFaces == 0)
+            return "the mesh has no faces (\"f\" lines), so no edges to take hard and soft edges from; the scene "
+                   "was not touched";
         return "the mesh has neither smoothing group lines (other than \"s off\" and \"s 0\") nor normals in its "
                "faces: nothing to take hard and soft edges from; the scene was not touched";
     default: break;
