@@ -129,10 +129,12 @@ def compare_json(old, new, ignored):
     if not isinstance(a, dict) or not isinstance(b, dict):
         return None if a != b else []
     out = []
-    for key in sorted(set(a) | set(b)):
+    # A field that only the new program reports is an addition, not a
+    # difference; one that it no longer reports is.
+    for key in sorted(a):
         if key in ignored:
             continue
-        if key not in a or key not in b or a[key] != b[key]:
+        if key not in b or a[key] != b[key]:
             out.append((key, a.get(key, "(missing)"), b.get(key, "(missing)")))
     return out
 
