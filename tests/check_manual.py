@@ -7,7 +7,7 @@
 - Every subcommand that `pellando help` lists has its section in docs/cli.md
   ("## pellando NAME"), and every option that `pellando help NAME` prints
   is named in that section; the options of `pellando --help` are named in
-  the page. The list is read from the program, so a new subcommand without
+  the page. A section of a subcommand the program lacks fails too. The list is read from the program, so a new subcommand without
   its section fails here.
 - Every JSON field the program prints, in the runs below (each subcommand
   at least once, and each with a usage error), is named in docs/cli.md.
@@ -116,7 +116,10 @@ def options(help_text):
 
 def check_subcommands(manual):
     by_name = sections(manual)
-    for name in subcommands():
+    listed = subcommands()
+    for name in sorted(set(by_name) - set(listed)):
+        fail("docs/cli.md has a section \"## pellando %s\", which pellando help does not list" % name)
+    for name in listed:
         if name not in by_name:
             fail("docs/cli.md has no section \"## pellando %s\"" % name)
             continue
