@@ -1,5 +1,5 @@
-# The install tree: the program, the library, the header, the README and
-# licence, and the files a host project finds the header with
+# The install tree: the program, the library, the header, the README, the
+# manual and licence, and the files a host project finds the header with
 # (find_package(Pellando), pkg-config pellando). Relocatable: it works
 # wherever it is unpacked or installed.
 #
@@ -9,7 +9,7 @@
 #   tools    the tool library, its import library, pellando_tools.h and
 #            pellando-tools.pc (tools);
 #   program  pellando;
-#   common   pellando.h, README and licence, the CMake package files, the
+#   common   pellando.h, README, manual and licence, the CMake package files, the
 #            Python package;
 #   wheel    the Python package's wheel, libraries inside (cmake/Wheel.cmake).
 # cmake --install installs them all.
@@ -68,7 +68,10 @@ elseif(APPLE)
 else()
   set(PELLANDO_TOOLS_LIBRARY_FILE libpellando.so)
 endif()
-install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT common)
+install(FILES README.md CHANGES.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT common)
+# The manual beside the README, where the README's links find it.
+file(GLOB manual_pages ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${manual_pages} docs/ring-creases.svg DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT common)
 
 # find_package(Pellando): the target Pellando::Pellando with the header's
 # folder, and Pellando_LIBRARY, the library file; the target Pellando::Tools,

@@ -53,3 +53,9 @@ show creases ring.obj ring-edited.ma --smoothing-groups --strict
 show creases ring.obj ring-edited.ma --smoothing-groups --dry-run --json --preview "$repository/docs/ring-creases.svg"
 show smooth-to-groups cube.obj cube-groups.obj
 show help creases
+
+# Where the program is now, and how to run it by its name from anywhere.
+echo
+echo "The program is $pellando, with the plug-in library beside it."
+echo "To run it as pellando from any folder of this shell:"
+echo "  export PATH=\"$(dirname "$pellando"):\$PATH\""

@@ -149,8 +149,8 @@ def manual_page(version: str, command: Sequence[str]) -> str:
         page += [".SH EXIT STATUS", ".PP", roff(common[len("Exit status:"):].strip())]
     page += [".SH SEE ALSO",
              ".PP",
-             "\\fBpellando help \\fISUBCOMMAND\\fR; the README of the release, in share/doc/Pellando/README.md, "
-             "for the library, its C API and the Python package."]
+             "\\fBpellando help \\fISUBCOMMAND\\fR; the manual of the release, in share/doc/Pellando: docs/cli.md "
+             "for this program, and README.md for the library, its C API and the Python package."]
     return "\n".join(page) + "\n"
 
 

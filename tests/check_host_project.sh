@@ -51,13 +51,12 @@ cc -std=c99 $(pkg-config --cflags pellando-tools) -DPELLANDO_EXPECTED_VERSION="\
   -Wl,-rpath,"$(pkg-config --variable=libdir pellando-tools)" || fail "the tool does not build with pkg-config's flags"
 (cd "$work/run-pkg-config" && "$work/pkg-config-tool") || fail "the tool built with pkg-config fails"
 
-# The README's example of a tool in C, built as it says and run on the examples.
-awk '/^```c$/ { block = ""; inside = 1; next } /^```$/ { if (inside && block ~ /pellando_transfer_creases/) printf "%s", block; inside = 0; next }
-  inside { block = block $0 "\n" }' "$here/../README.md" >"$work/readme-tool.c"
-[ -s "$work/readme-tool.c" ] || fail "the README has no C example of the tool library"
-cc $(pkg-config --cflags pellando-tools) -o "$work/readme-tool" "$work/readme-tool.c" $(pkg-config --libs pellando-tools) \
-  -Wl,-rpath,"$(pkg-config --variable=libdir pellando-tools)" || fail "the README's C example does not build"
+# The manual's example of a tool in C (docs/c-api.md shows examples/crease_tool.c),
+# built as it says and run on the examples.
+cc $(pkg-config --cflags pellando-tools) -o "$work/crease-tool" "$here/../examples/crease_tool.c" \
+  $(pkg-config --libs pellando-tools) -Wl,-rpath,"$(pkg-config --variable=libdir pellando-tools)" ||
+  fail "examples/crease_tool.c does not build"
 cp "$here/../examples/cube.obj" "$here/../examples/cube-deformed.ma" "$work/"
-said=$("$work/readme-tool" "$work/cube.obj" "$work/cube-deformed.ma" pCube1) || fail "the README's C example fails: $said"
-[ "$said" = "10 crease edges written into pCubeShape1" ] || fail "the README's C example says: $said"
+said=$("$work/crease-tool" "$work/cube.obj" "$work/cube-deformed.ma" pCube1) || fail "examples/crease_tool.c fails: $said"
+[ "$said" = "10 crease edges written into pCubeShape1" ] || fail "examples/crease_tool.c says: $said"
 echo "ok"

@@ -1,8 +1,8 @@
-"""The README's offline install works as written: the wheel into a fresh virtual environment, with each Python at hand.
+"""The manual's offline install works as written: the wheel into a fresh virtual environment, with each Python at hand.
 
-The two commands are read from the README and run as they stand in a
-temporary folder that holds the native build's wheel under the name the
-README gives it, with python3 replaced by this interpreter, and then by the
+The two commands are read from docs/python.md (the README shows the same
+two) and run as they stand in a temporary folder that holds the native
+build's wheel under the name the manual gives it, with python3 replaced by this interpreter, and then by the
 python3 first on PATH where that is another one (pyenv's, say, which has no
 setuptools or wheel of its own). Nothing may be fetched: pip's index is
 switched off; and no variable names a library: the package must find its own.
@@ -24,12 +24,19 @@ from pellando import library
 OFFLINE = re.compile(r"\n    (python3 -m venv venv)\n    (venv/bin/pip install (pellando-\S+\.whl))\n")
 
 
-def readme_commands():
-    readme = (REPOSITORY / "README.md").read_text()
-    section = readme.split("**A wheel, offline.**", 1)[1].split("\n**", 1)[0]
+def manual_commands():
+    manual = (REPOSITORY / "docs" / "python.md").read_text()
+    section = manual.split("**A wheel, offline.**", 1)[1].split("\n**", 1)[0]
     found = OFFLINE.search(section)
-    assert found, "the README's install section has no offline venv commands"
+    assert found, "docs/python.md's install section has no offline venv commands"
     return shlex.split(found.group(1)), shlex.split(found.group(2)), found.group(3)
+
+
+def test_the_readme_gives_the_manuals_offline_commands():
+    readme = (REPOSITORY / "README.md").read_text()
+    found = OFFLINE.search(readme)
+    assert found, "the README's Python start has no offline venv commands"
+    assert (shlex.split(found.group(1)), shlex.split(found.group(2)), found.group(3)) == manual_commands()
 
 
 def run(arguments, cwd):
@@ -68,12 +75,12 @@ def python(request):
     return other
 
 
-def test_the_readme_installs_the_built_wheel_into_a_fresh_environment(tmp_path, python):
-    make, install, named = readme_commands()
+def test_the_manual_installs_the_built_wheel_into_a_fresh_environment(tmp_path, python):
+    make, install, named = manual_commands()
     wheels = sorted((BUILD_DIR / "wheel").glob("pellando-*.whl"))
     if not wheels:
         pytest.skip("no wheel in %s (scripts/build.sh linux-x86_64 makes it)" % (BUILD_DIR / "wheel"))
-    assert named == wheels[0].name, "the README installs %s; the build makes %s" % (named, wheels[0].name)
+    assert named == wheels[0].name, "the manual installs %s; the build makes %s" % (named, wheels[0].name)
     shutil.copy(str(wheels[0]), str(tmp_path / named))
     made = run([python if word == "python3" else word for word in make], tmp_path)
     assert made.returncode == 0, made.stdout

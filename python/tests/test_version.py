@@ -38,9 +38,14 @@ def test_pip_installs_the_package_with_that_release_as_its_version(tmp_path):
                                   str(tmp_path / "site" / "pellando" / "__init__.py")], out.stderr
 
 
-def test_the_readme_names_that_release():
-    readme = (REPOSITORY / "README.md").read_text()
-    named = re.findall(r"(?<![0-9.])[0-9]+\.[0-9]+\.[0-9]+(?![0-9.])", readme)
-    assert named and set(named) == {pellando.__version__}
+def test_the_readme_and_the_manual_name_that_release():
+    # CHANGES.md names every release; the other pages name the current one only.
     major_minor = ".".join(pellando.__version__.split(".")[:2])
-    assert re.findall(r"find_package\(Pellando ([0-9.]+)", readme) == [major_minor]
+    asked = []
+    for page in [REPOSITORY / "README.md"] + sorted((REPOSITORY / "docs").glob("*.md")):
+        text = page.read_text()
+        named = re.findall(r"(?<![\w.])[0-9]+\.[0-9]+\.[0-9]+(?![0-9.])", text)
+        assert set(named) <= {pellando.__version__}, (page.name, set(named))
+        asked += re.findall(r"find_package\(Pellando ([0-9.]+)", text)
+    assert "pellando " + pellando.__version__ in (REPOSITORY / "README.md").read_text()
+    assert asked and set(asked) == {major_minor}

@@ -72,9 +72,10 @@ TEST(AnswersTest, EveryRowAnswersACodeTheHeaderHas) {
     EXPECT_STREQ(pellando_error_text(-99), "unknown result code");
 }
 
-// The manual lists every short code, error and warning, that the tools give.
+// The program's page of the manual lists every short code, error and
+// warning, that the tools give.
 TEST(AnswersTest, TheManualListsEveryCode) {
-    const std::string manual = Read(kSource + "/README.md");
+    const std::string manual = Read(kSource + "/docs/cli.md");
     ASSERT_FALSE(manual.empty());
     for (const std::string& code : TableCodes())
         EXPECT_NE(manual.find("`" + code + "`"), std::string::npos) << code << " is not in the manual";

@@ -1,7 +1,7 @@
-"""The README's pipeline check runs as it says: dry runs first, the pairs that do not fit listed, the rest transferred."""
+"""The manual's pipeline check, examples/pipeline_check.py, runs as docs/python.md says: dry runs first, the pairs
+that do not fit listed, the rest transferred."""
 
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -14,21 +14,13 @@ from conftest import LIBRARY, PACKAGE_ROOT, REPOSITORY
 from meshes import TWO_QUADS, TWO_QUADS_EDGES, scene, scene_without_edges
 
 EXAMPLES = REPOSITORY / "examples"
+SCRIPT = EXAMPLES / "pipeline_check.py"
 
 
-def example_script(tmp_path):
-    readme = (REPOSITORY / "README.md").read_text()
-    section = readme.split("### Example: a pipeline check for a folder of meshes", 1)[1]
-    code = re.search(r"```python\n(.*?)```", section, re.S).group(1)
-    script = tmp_path / "pipeline_check.py"
-    script.write_text(code)
-    return script
-
-
-def run_example(tmp_path, folder):
+def run_example(folder):
     env = dict(os.environ, PYTHONPATH=str(PACKAGE_ROOT), PELLANDO_LIBRARY=str(LIBRARY),
                PYTHONDONTWRITEBYTECODE="1")
-    return subprocess.run([sys.executable, str(example_script(tmp_path)), str(folder)], env=env,
+    return subprocess.run([sys.executable, str(SCRIPT), str(folder)], env=env,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
 
 
@@ -58,7 +50,7 @@ def test_the_example_lists_the_pairs_that_do_not_fit_and_transfers_the_rest(tmp_
     }
     for name, data in files.items():
         (folder / name).write_bytes(data)
-    out = run_example(tmp_path, folder)
+    out = run_example(folder)
     assert out.returncode == 1, out.stderr
     lines = out.stdout.splitlines()
     assert lines[0] == "library: %s" % LIBRARY
@@ -87,7 +79,7 @@ def test_the_example_lists_the_pairs_that_do_not_fit_and_transfers_the_rest(tmp_
 def test_the_example_succeeds_when_every_pair_was_transferred(tmp_path):
     (tmp_path / "mesh.obj").write_text(TWO_QUADS)
     (tmp_path / "mesh.ma").write_text(scene(TWO_QUADS_EDGES))
-    out = run_example(tmp_path, tmp_path)
+    out = run_example(tmp_path)
     assert out.returncode == 0, out.stderr
     assert out.stdout.splitlines()[1:] == ["mesh.obj: 7 crease edges written into meshShape of mesh.ma"]
     assert out.stderr == ""
@@ -97,7 +89,7 @@ def test_the_example_stops_at_once_without_the_library(tmp_path):
     (tmp_path / "mesh.obj").write_text(TWO_QUADS)
     (tmp_path / "mesh.ma").write_text(scene(TWO_QUADS_EDGES))
     env = dict(os.environ, PYTHONPATH=str(PACKAGE_ROOT), PELLANDO_LIBRARY=str(tmp_path / "missing.so"))
-    out = subprocess.run([sys.executable, str(example_script(tmp_path)), str(tmp_path)], env=env,
+    out = subprocess.run([sys.executable, str(SCRIPT), str(tmp_path)], env=env,
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
     assert out.returncode == 1 and out.stdout == ""
     assert out.stderr == "PELLANDO_LIBRARY names %s, which is not a file\n" % (tmp_path / "missing.so")
@@ -115,7 +107,9 @@ def test_the_dry_run_finds_a_scene_that_may_not_be_written():
         for name in ("a-cube", "b-locked"):
             (folder / (name + ".obj")).write_bytes((EXAMPLES / "cube.obj").read_bytes())
             (folder / (name + ".ma")).write_bytes((EXAMPLES / "cube.ma").read_bytes())
-        script = example_script(top)
+        # A copy the other user may read, wherever the checkout lies.
+        script = top / SCRIPT.name
+        shutil.copy(str(SCRIPT), str(script))
         os.chmod(str(script), 0o644)
         for path in folder.iterdir():
             os.chmod(str(path), 0o644 if path.name == "b-locked.ma" else 0o666)
