@@ -526,6 +526,7 @@ void MeshReader::connectAttr(std::string_view text) {
     if (node != name_ && !endsWith(name_) && node != path) return;
     const std::size_t sourceDot = source.rfind('.');
     historySource_ = std::string(source.substr(0, sourceDot));
+    historyConnection_ = "connectAttr \"" + std::string(source) + "\" \"" + std::string(destination) + "\"";
 }
 
 void MeshReader::finish() {

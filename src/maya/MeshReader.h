@@ -55,6 +55,8 @@ public:
     std::uint64_t nodeLine() const { return nodeLine_; }
     // The node that feeds the mesh its geometry ("polyCube1"); "" when none.
     const std::string& historySource() const { return historySource_; }
+    // Its line without the flags: `connectAttr "polyCube1.out" "pCubeShape1.i"`.
+    const std::string& historyConnection() const { return historyConnection_; }
     bool hasFaceList() const { return faceList_; }
 
     MeshGeometry& geometry() { return mesh_; }
@@ -89,7 +91,7 @@ private:
     bool failed_ = false;
     std::string problem_;
     std::uint64_t problemLine_ = 0;
-    std::string historySource_;
+    std::string historySource_, historyConnection_;
     bool faceList_ = false;
 
     // The statement being read.

@@ -126,6 +126,7 @@ Status SceneToObj(const ObjRequest& request, ObjReport& report) {
     report.sceneRead = true;
     report.nodeLine = reader.nodeLine();
     report.historySource = reader.historySource();
+    report.historyConnection = reader.historyConnection();
     if (reader.failed() || !reader.reached()) {
         report.problem = reader.failed() ? reader.problem() : "the scene has no such node";
         report.problemLine = reader.problemLine();

@@ -51,6 +51,7 @@ struct ObjReport {
     std::uint64_t problemLine = 0;  // where, counted from 1; 0 for the node as a whole
     std::uint64_t nodeLine = 0;     // the node's createNode line, counted from 1
     std::string historySource;      // the node that feeds it its geometry (connectAttr ... .i); "" when none
+    std::string historyConnection;  // that connectAttr, without its flags
 
     // The mesh.
     std::uint64_t vertices = 0, edges = 0, faces = 0;

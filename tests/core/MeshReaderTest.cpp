@@ -210,6 +210,7 @@ TEST(MeshReader, ReadsTheAddressedMeshAndFindsItsHistory) {
     EXPECT_FALSE(second.hasFaceList());
     EXPECT_EQ(second.geometry().faceCount(), 0u);
     EXPECT_EQ(second.historySource(), "polyCube1");
+    EXPECT_EQ(second.historyConnection(), "connectAttr \"polyCube1.out\" \"|pCube2|pCubeShape2.i\"");
 
     maya::MeshReader first(kCubeNode, "pCubeShape1", "pCube1");
     Read(first, scene);
