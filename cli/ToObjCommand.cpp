@@ -72,7 +72,7 @@ void PrintText(const tools::ObjOptions& options, const tools::ObjOutcome& outcom
     const transfer::ObjReport& r = outcome.report;
     const std::string obj = ValidText(options.objPath);
     if (options.dryRun)
-        Line("dry run", obj + " was left untouched (" + Plural(r.bytes, "byte", "bytes") + " would be written)");
+        Line("dry run", "nothing was written (" + obj + ": " + Plural(r.bytes, "byte", "bytes") + " would be)");
     else if (outcome.upToDate)
         Line("unchanged", obj + " holds this content already; it was left alone");
     else

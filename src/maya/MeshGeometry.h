@@ -25,8 +25,17 @@ public:
             length_.resize(count, 0);
         }
     }
+    void reserve(std::size_t count, std::size_t bytes) {
+        begin_.reserve(count);
+        length_.reserve(count);
+        text_.reserve(bytes);
+    }
     // Starts the text of number `index` (replacing any before); append() adds to it.
     void start(std::size_t index) {
+        if (index == begin_.size()) {  // the usual order: one after another
+            begin_.push_back(kNone);
+            length_.push_back(0);
+        }
         resize(index + 1);
         begin_[index] = text_.size();
         length_[index] = 0;

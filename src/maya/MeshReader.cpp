@@ -135,7 +135,7 @@ void MeshReader::line(std::string_view text) {
 void MeshReader::startStatement(const char* p, const char* end) {
     statementLine_ = line_;
     std::string_view name;
-    std::int64_t count = -1;
+    std::int64_t count = -1, corners = -1;  // -s and -ch
     bool stop = false;
     // The flags and the attribute's name; the data starts at the first
     // word that is neither.
@@ -155,10 +155,10 @@ void MeshReader::startStatement(const char* p, const char* end) {
         if (IsFlag(word)) {
             const char* after = p;
             std::string_view value = Word(after, end);
-            if (word == "-s") {
+            if (word == "-s" || word == "-ch") {
                 const char* q = value.data();
                 std::int32_t n;
-                if (text::ReadInt(q, value.data() + value.size(), n) && n >= 0) count = n;
+                if (text::ReadInt(q, value.data() + value.size(), n) && n >= 0) (word == "-s" ? count : corners) = n;
             }
             if (word == "-type" || word == "-s" || word == "-ch" || IsSwitch(value)) p = after;
             continue;
@@ -204,6 +204,24 @@ void MeshReader::startStatement(const char* p, const char* end) {
     // Counts stated without data (`setAttr -s N ".vt";`) or with it.
     if (count >= 0 && base == ".vt") mesh_.vertexCount = count;
     if (count >= 0 && base == ".ed") mesh_.edgeCount = count;
+    // Room for what the counts announce, at once, so that a large mesh's
+    // lists grow without copies. A count is a hint (the items read are
+    // checked): past kAtOnce, a few bytes of a file may not claim that much.
+    constexpr std::int64_t kAtOnce = std::int64_t(1) << 24;
+    if (count >= 0 && count < kAtOnce) {
+        const std::size_t n = static_cast<std::size_t>(count);
+        if (base == ".vt") mesh_.positions.reserve(n, 24 * n);
+        if (base == ".uvst[0].uvsp") mesh_.uvs.reserve(n, 16 * n);
+        if (base == ".ed") {
+            mesh_.edgeVertices.reserve(2 * n);
+            mesh_.edgeFlags.reserve(n);
+            mesh_.edgeSet.reserve(n);
+        }
+        if (base == ".fc" && mesh_.faceCount() == 0) {
+            mesh_.faceStart.reserve(n + 1);
+            if (corners >= 0 && corners < kAtOnce) mesh_.cornerEdges.reserve(static_cast<std::size_t>(corners));
+        }
+    }
     if (kind_ == Kind::Skip) {
         if (EndsStatement(std::string_view(dataStart, static_cast<std::size_t>(end - dataStart)))) kind_ = Kind::None;
         return;
