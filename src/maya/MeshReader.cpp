@@ -232,6 +232,23 @@ void MeshReader::startStatement(const char* p, const char* end) {
 
 void MeshReader::data(const char* p, const char* end) {
     for (;;) {
+        // The bulk of a mesh: the numbers of face records and of edges, read
+        // as they stand (each followed by white space, ";" or the line's end).
+        if ((kind_ == Kind::Faces && recordStage_ == 3) || (kind_ == Kind::Edges && index_ <= last_)) {
+            p = SkipSpace(p, end);
+            const char* q = p;
+            std::int32_t value;
+            if (q != end && text::ReadInt(q, end, value) && (q == end || text::IsSpace(*q) || *q == ';')) {
+                p = q;
+                if (kind_ == Kind::Faces) {
+                    if (!faceItem(value)) return;
+                    continue;
+                }
+                ints_[pending_] = value;
+                if (++pending_ == 3 && !edge()) return;
+                continue;
+            }
+        }
         std::string_view word = Word(p, end);
         if (!word.empty()) {
             if (!token(word)) return;
@@ -359,6 +376,33 @@ bool MeshReader::token(std::string_view word) {
     }
 }
 
+// The edge whose three numbers were read.
+bool MeshReader::edge() {
+    pending_ = 0;
+    if (ints_[0] < 0 || ints_[1] < 0 || (ints_[2] != 0 && ints_[2] != 1)) {
+        fail("edge " + std::to_string(index_) + " is not two vertex numbers and a flag 0 or 1", line_);
+        return false;
+    }
+    const std::size_t e = static_cast<std::size_t>(index_++);
+    if (e == mesh_.edgeFlags.size()) {  // the usual order
+        mesh_.edgeVertices.push_back(ints_[0]);
+        mesh_.edgeVertices.push_back(ints_[1]);
+        mesh_.edgeFlags.push_back(static_cast<std::uint8_t>(ints_[2]));
+        mesh_.edgeSet.push_back(1);
+        return true;
+    }
+    if (mesh_.edgeFlags.size() < e) {
+        mesh_.edgeFlags.resize(e + 1, 0);
+        mesh_.edgeSet.resize(e + 1, 0);
+        mesh_.edgeVertices.resize(2 * (e + 1), 0);
+    }
+    mesh_.edgeVertices[2 * e] = ints_[0];
+    mesh_.edgeVertices[2 * e + 1] = ints_[1];
+    mesh_.edgeFlags[e] = static_cast<std::uint8_t>(ints_[2]);
+    mesh_.edgeSet[e] = 1;
+    return true;
+}
+
 bool MeshReader::faceToken(std::string_view word) {
     if (recordStage_ == 0) {
         if (!faceEnded()) return false;
@@ -407,7 +451,6 @@ bool MeshReader::faceToken(std::string_view word) {
         recordStage_ = 3;
         if (record_ == Record::Face) {
             faceCorners_ = static_cast<std::uint64_t>(value);
-            uvCorner_ = mesh_.cornerEdges.size();
         }
         if (record_ == Record::Uv && uvSet_ == 0 && !afterHole_) {
             if (mesh_.faceCount() == 0 || static_cast<std::uint64_t>(value) != faceCorners_) {
@@ -416,12 +459,20 @@ bool MeshReader::faceToken(std::string_view word) {
                      line_);
                 return false;
             }
-            mesh_.cornerUvs.resize(mesh_.cornerEdges.size(), -1);
-            uvCorner_ = mesh_.cornerEdges.size() - faceCorners_;
+            // A face's UVs follow those of the faces before (-1 for faces without).
+            const std::size_t first = mesh_.cornerEdges.size() - faceCorners_;
+            if (mesh_.cornerUvs.empty()) mesh_.cornerUvs.reserve(mesh_.cornerEdges.capacity());
+            if (mesh_.cornerUvs.size() > first) mesh_.cornerUvs.resize(first);  // a second `mu 0`
+            mesh_.cornerUvs.resize(first, -1);
         }
         if (remaining_ == 0) recordStage_ = 0;
         return true;
     }
+    return faceItem(value);
+}
+
+// One item of a record: an edge number of a face or a hole, a UV number.
+bool MeshReader::faceItem(std::int32_t value) {
     switch (record_) {
     case Record::Face:
     case Record::Hole:
@@ -436,7 +487,7 @@ bool MeshReader::faceToken(std::string_view word) {
                 fail("UV number " + std::to_string(value) + " in a \"mu\" record", line_);
                 return false;
             }
-            mesh_.cornerUvs[uvCorner_++] = value;
+            mesh_.cornerUvs.push_back(value);
         }
         break;
     default: break;

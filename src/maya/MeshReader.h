@@ -74,6 +74,8 @@ private:
     bool number(std::string_view word, std::int32_t& value);
     bool decimal(std::string_view word, double& value);
     bool faceToken(std::string_view word);
+    bool faceItem(std::int32_t value);
+    bool edge();
     bool faceEnded();
     void checkFace(std::uint64_t face, std::uint64_t line);
     void connectAttr(std::string_view text);
@@ -114,7 +116,6 @@ private:
     std::int32_t uvSet_ = 0;
     bool afterHole_ = false;                   // the record before was a hole: a `mu` that follows is the hole's
     std::uint64_t faceCorners_ = 0;            // corners of the last face
-    std::uint64_t uvCorner_ = 0;               // the next corner a `mu 0` gives its UV
     std::uint64_t deferredFrom_ = UINT64_MAX;  // the first face read before its edges were all known
     std::int64_t blockFaces_ = 0;
 };
