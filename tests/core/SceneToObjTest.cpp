@@ -258,7 +258,9 @@ TEST(SceneToObjRoundTrip, GeneratedTorusesGiveBackTheirCreasesAndFlags) {
 
         const SceneEdges flagsBack = TransferBack(scratch, "scene.ma", "out.obj", "gridShape", false);
         EXPECT_EQ(FlagsChanged(mesh, flagsBack), report.hardEdgesNotCarried);
-        if (round == 0) EXPECT_EQ(report.creasesNotCarried + report.hardEdgesNotCarried, 0u);
+        if (round == 0) {
+            EXPECT_EQ(report.creasesNotCarried + report.hardEdgesNotCarried, 0u);
+        }
     }
 }
 
