@@ -20,6 +20,12 @@
 // The loaders are looked for in $PELLANDO_ANCHORS, else in ../shared/anchors
 // beside the project's folder; without them their rows are left out.
 //
+// Then the way back: a scene of one mesh of 1630 x 1630 quads (about 400 MB;
+// or M x M with M the second argument), its positions, edges, faces with
+// UVs and creases on the blocks' borders, written as OBJ by `pellando to-obj
+// --uvs`, beside the loaders reading that OBJ file; its peak memory a face.
+// `creases_bench --to-obj [M]` runs that part alone.
+//
 // `creases_bench --generate DIR [N]` only writes the grid mesh (grid.obj,
 // grid.mtl) and its scene (grid.ma) into DIR, for benchmarks of other builds
 // (bench/wine-bench.sh), and prints one line: "quads N groups G obj_bytes B
@@ -190,6 +196,125 @@ void GenerateScene(const std::string& path, const Grid& grid) {
     maya::AppendSceneEnd(out, "grid.ma");
 }
 
+// A scene whose mesh node is a closed-loop grid of n x n quads as Maya
+// writes it, for the way back: positions, edges in blocks of 166 (the
+// vertical ones listed from their upper vertex), hard on the borders of
+// 63 x 63 blocks and soft inside, one face list with a `mu 0` a face, and a
+// crease statement of the block borders' edges.
+void GenerateMeshScene(const std::string& path, int n) {
+    bench::FileWriter file(path);
+    std::string& out = file.out();
+    const long long side = n + 1, vertices = side * side, horizontal = static_cast<long long>(n) * side;
+    const auto v = [side](long long x, long long y) { return y * side + x; };
+    const auto h = [n](long long x, long long y) { return y * n + x; };                          // v(x,y) to v(x+1,y)
+    const auto up = [n, side](long long x, long long y) { return static_cast<long long>(n) * side + y * side + x; };
+    maya::AppendSceneStart(out, "mesh.ma");
+    out += "createNode transform -n \"grid\";\ncreateNode mesh -n \"gridShape\" -p \"grid\";\n";
+    out += "\tsetAttr -k off \".v\";\n\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n";
+    out += "\tsetAttr -s ";
+    AppendInt(out, vertices);
+    out += " \".uvst[0].uvsp\";\n";
+    for (long long first = 0; first < vertices; first += 500) {
+        const long long last = std::min(first + 500, vertices) - 1;
+        out += "\tsetAttr \".uvst[0].uvsp[" + std::to_string(first) + ":" + std::to_string(last) + "]\" -type \"float2\"";
+        for (long long i = first; i <= last; ++i) {
+            out += (i - first) % 6 == 0 ? "\n\t\t " : " ";
+            AppendInt(out, i % side);
+            out += ".5 ";
+            AppendInt(out, i / side);
+            out += ".25";
+        }
+        out += ";\n";
+        file.flushSome();
+    }
+    out += "\tsetAttr -s ";
+    AppendInt(out, vertices);
+    out += " \".vt\";\n";
+    for (long long first = 0; first < vertices; first += 250) {
+        const long long last = std::min(first + 250, vertices) - 1;
+        out += "\tsetAttr \".vt[" + std::to_string(first) + ":" + std::to_string(last) + "]\"";
+        for (long long i = first; i <= last; ++i) {
+            out += (i - first) % 4 == 0 ? "\n\t\t " : " ";
+            AppendInt(out, i % side);
+            out += ".25 ";
+            AppendInt(out, i / side);
+            out += ".5 0.125";
+        }
+        out += ";\n";
+        file.flushSome();
+    }
+    const long long edgeCount = 2 * horizontal;
+    std::vector<std::pair<int, int>> block;
+    std::vector<int> flags;
+    const auto border = [](long long at) { return at % kBlock == 0; };
+    out += "\tsetAttr -s ";
+    AppendInt(out, edgeCount);
+    out += " \".ed\";\n";
+    for (long long first = 0; first < edgeCount; first += maya::kEdgesPerBlock) {
+        block.clear();
+        flags.clear();
+        for (long long e = first; e < std::min<long long>(first + maya::kEdgesPerBlock, edgeCount); ++e) {
+            if (e < horizontal) {
+                const long long x = e % n, y = e / n;
+                block.emplace_back(static_cast<int>(v(x, y)), static_cast<int>(v(x + 1, y)));
+                flags.push_back(border(y) ? 0 : 1);
+            } else {
+                const long long x = (e - horizontal) % side, y = (e - horizontal) / side;
+                block.emplace_back(static_cast<int>(v(x, y + 1)), static_cast<int>(v(x, y)));
+                flags.push_back(border(x) ? 0 : 1);
+            }
+        }
+        maya::AppendEdgeBlock(out, static_cast<std::size_t>(first), block.data(), block.size(), false, flags.data());
+        file.flushSome();
+    }
+    const long long faces = static_cast<long long>(n) * n;
+    out += "\tsetAttr -s ";
+    AppendInt(out, faces);
+    out += " -ch ";
+    AppendInt(out, faces * 4);
+    out += " \".fc[0:";
+    AppendInt(out, faces - 1);
+    out += "]\" -type \"polyFaces\" ";
+    for (long long y = 0; y < n; ++y) {
+        for (long long x = 0; x < n; ++x) {
+            out += "\n\t\tf 4 ";
+            AppendInt(out, h(x, y));
+            out += ' ';
+            AppendInt(out, -1 - up(x + 1, y));
+            out += ' ';
+            AppendInt(out, -1 - h(x, y + 1));
+            out += ' ';
+            AppendInt(out, up(x, y));
+            out += "\n\t\tmu 0 4 ";
+            AppendInt(out, v(x, y));
+            out += ' ';
+            AppendInt(out, v(x + 1, y));
+            out += ' ';
+            AppendInt(out, v(x + 1, y + 1));
+            out += ' ';
+            AppendInt(out, v(x, y + 1));
+        }
+        file.flushSome();
+    }
+    out += ";\n";
+    std::vector<long long> creased;
+    for (long long e = 0; e < edgeCount; ++e) {
+        const bool onBorder = e < horizontal ? border(e / n) : border((e - horizontal) % side);
+        if (onBorder) creased.push_back(e);
+    }
+    out += "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge ";
+    AppendInt(out, static_cast<long long>(creased.size()));
+    out += " ";
+    for (long long e : creased) {
+        out += "\n\t\t";
+        AppendInt(out, e);
+        out += " 2 ";
+    }
+    out += ";\n";
+    maya::AppendMeshEnd(out);
+    maya::AppendSceneEnd(out, "mesh.ma");
+}
+
 // A mesh where every edge is a crease edge: separate quads, each with four
 // vertices of its own, in 1000 groups, and its scene. Memory grows with the
 // crease edges here, and the sets they are merged into must stay fast.
@@ -335,6 +460,51 @@ void PrintRow(const char* what, std::uint64_t bytes, const Row& row) {
     std::printf("  %-34s %8.3f s %9.1f MB/s %8.1f MiB\n", what, row.median(), bytes / 1e6 / row.median(), row.peakMiB);
 }
 
+// The way back: the scene of an m x m mesh written as OBJ, beside the
+// loaders reading the OBJ file it wrote. False when a run failed.
+bool ToObj(const bench::TempFolder& folder, int m, int rounds, const std::vector<Loader>& loaders) {
+    const std::string scene = folder.path("mesh.ma"), obj = folder.path("mesh.obj");
+    GenerateMeshScene(scene, m);
+    sync();
+    const std::uint64_t sceneBytes = bench::FileSize(scene);
+    const double faces = static_cast<double>(m) * m;
+    std::printf("pellando to-obj --uvs on a scene of one mesh of %d x %d quads: scene %.1f MB; %d rounds, medians\n",
+                m, m, sceneBytes / 1e6, rounds);
+    bench::CountLines(scene);  // warms the page cache
+    Row count, toObj;
+    std::vector<Row> loaded(loaders.size());
+    bool same = true;
+    for (int round = 0; round < rounds; ++round) {
+        count.add(bench::RunInChild([&] { return float(bench::CountLines(scene)); }));
+        // Another file each round: one that holds the content already is
+        // compared, not written.
+        std::remove(obj.c_str());
+        bench::ChildRun run = bench::RunInChild([&] { return Program({"to-obj", scene, obj, "--uvs"}); });
+        if (run.result != 0) same = false;
+        toObj.add(run);
+        for (std::size_t i = 0; i < loaders.size(); ++i) {
+            bench::ChildRun load = bench::RunProgram({loaders[i].program, obj});
+            if (load.result != 0) same = false;
+            loaded[i].add(load);
+        }
+    }
+    const std::uint64_t objBytes = bench::FileSize(obj);
+    PrintRow("memchr line count, the scene", sceneBytes, count);
+    PrintRow("pellando to-obj --uvs (OBJ synced)", sceneBytes, toObj);
+    for (std::size_t i = 0; i < loaders.size(); ++i)
+        PrintRow((std::string(loaders[i].name) + " loading that OBJ").c_str(), objBytes, loaded[i]);
+    std::printf("  OBJ %.1f MB; result %s; peak memory a face: %.1f bytes\n", objBytes / 1e6,
+                same ? "as expected" : "WRONG", toObj.peakMiB * 1048576.0 / faces);
+    for (std::size_t i = 0; i < loaders.size(); ++i)
+        std::printf("  pellando to-obj / %s: %.2f (its peak memory a face: %.1f bytes)\n", loaders[i].name,
+                    MedianRatio(toObj, loaded[i]), loaded[i].peakMiB * 1048576.0 / faces);
+    if (!std::getenv("BENCH_KEEP")) {  // a large pair: kept only when the folder is
+        std::remove(obj.c_str());
+        std::remove(scene.c_str());
+    }
+    return same;
+}
+
 // --generate DIR [N]: the grid's files alone, on the disk when it returns.
 int Generate(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
@@ -366,11 +536,14 @@ int Generate(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--generate") return Generate(argc, argv);
-    const Grid grid{argc > 1 ? std::atoi(argv[1]) : 2000};
     const char* roundsText = std::getenv("BENCH_ROUNDS");
     const int rounds = std::max(1, roundsText ? std::atoi(roundsText) : 3);
     const std::vector<Loader> loaders = FindLoaders();
     bench::TempFolder folder;
+    constexpr int kMeshSide = 1630;  // about 400 MB of scene
+    if (argc > 1 && std::string(argv[1]) == "--to-obj")
+        return ToObj(folder, argc > 2 ? std::max(1, std::atoi(argv[2])) : kMeshSide, rounds, loaders) ? 0 : 1;
+    const Grid grid{argc > 1 ? std::atoi(argv[1]) : 2000};
     const std::string obj = folder.path("grid.obj"), scene = folder.path("grid.ma");
     GenerateObj(obj, folder.path("grid.mtl"), grid);
     GenerateScene(scene, grid);
@@ -523,5 +696,6 @@ int main(int argc, char** argv) {
     std::printf("  peak memory a crease edge: %.1f bytes", quadsCreases.peaksMiB[0] * 1048576.0 / creaseEdges);
     if (rounds > 1) std::printf(" (%.1f when the scene holds the statement of a run before)", again * 1048576.0 / creaseEdges);
     std::printf("\n");
-    return same && quadsSame ? 0 : 1;
+    const bool back = ToObj(folder, argc > 2 ? std::max(1, std::atoi(argv[2])) : kMeshSide, rounds, loaders);
+    return same && quadsSame && back ? 0 : 1;
 }

@@ -34,6 +34,7 @@ struct Arguments {
 int RunCreases(const Arguments& arguments);
 int RunHardEdges(const Arguments& arguments);
 int RunMeshes(const Arguments& arguments);
+int RunToObj(const Arguments& arguments);
 int RunSmoothToGroups(const Arguments& arguments);
 int RunSwapVertices(const Arguments& arguments);
 int RunList(const Arguments& arguments);

@@ -186,6 +186,61 @@ const std::vector<Subcommand>& Subcommands() {
          1,
          {{"--json", nullptr}},
          RunMeshes},
+        {"to-obj",
+         "SCENE.ma OUT.obj [--mesh NAME] [--groups creases|none] [--smoothing hard-edges|none] [--uvs]\n"
+         "               [--dry-run] [--json]",
+         "take a Maya scene's mesh out as an OBJ file, its creases as groups, its hard edges as smoothing groups",
+         "Writes OUT.obj from a mesh node of SCENE.ma (by default the one GetCreases writes into:\n"
+         "that of the scene's last edge list): a \"v\" line a vertex, in the node's order (its\n"
+         "position plus its tweak), then the faces in the node's order as loops of vertices.\n"
+         "Before the faces, \"g crease_region_N\" where the crease region changes: the faces\n"
+         "joined across every edge that is not creased, numbered from 1 in face order, so that\n"
+         "pellando creases OUT.obj SCENE.ma --mesh NAME sets the same crease edges again; and\n"
+         "\"s N\" where the smoothing region changes: the faces joined across soft edges, so that\n"
+         "pellando hard-edges OUT.obj SCENE.ma sets the same hard edges again (a face whose every\n"
+         "shared edge is hard is \"s off\"). Only OUT.obj is written; the scene is only read.\n"
+         "Then reports the mesh, its vertices, faces, UVs, crease regions and smoothing groups.\n"
+         "\n"
+         "  --mesh NAME         read the mesh node NAME: its name (pCubeShape1), its parent's\n"
+         "                      (pCube1, where that names one visible mesh) or PARENT|NAME;\n"
+         "                      pellando meshes SCENE.ma lists them\n"
+         "  --groups G          creases (the default): the crease regions as groups; none: no\n"
+         "                      \"g\" lines\n"
+         "  --smoothing S       hard-edges (the default): the smoothing regions as smoothing\n"
+         "                      groups; none: no \"s\" lines\n"
+         "  --uvs               UV set 0 as \"vt\" lines, and faces as \"f v/vt ...\" where the face\n"
+         "                      has a UV at every corner\n"
+         "  --dry-run           report, but write nothing; whether OUT.obj could be written is\n"
+         "                      checked\n"
+         "  --json              the report as one JSON object, for scripts (also for usage errors)\n"
+         "\n"
+         "Refused (exit status 1, nothing written): a mesh node whose geometry comes from its\n"
+         "construction history (no faces in the node; the message names the node that feeds it:\n"
+         "delete its history in Maya, or pick another mesh), a mesh node without faces, and one\n"
+         "that is cut short or inconsistent (the message names the line).\n"
+         "Usage errors (exit status 2): OUT.obj that is the scene (by file, not by spelling); a\n"
+         "scene that is an OBJ mesh, an empty or a binary file; an OUT.obj that is a Maya scene or\n"
+         "a binary file; a --mesh NAME that names no mesh node or several.\n"
+         "An OUT.obj that holds this content already is left alone: \"unchanged\".\n"
+         "Warnings, on standard error: faces with holes (written without them: OBJ has none),\n"
+         "creased edges inside a crease region (no two regions meet there, so the groups cannot\n"
+         "carry them), hard edges between two faces of one smoothing region (they would come\n"
+         "back soft), and an OUT.obj written in place because its folder cannot be written.\n"
+         "A crease transfer also creases the mesh's open border (edges of one face), which the\n"
+         "report counts: on a mesh with a border the round trip adds those edges.\n"
+         "\n"
+         "Example:\n"
+         "  pellando to-obj examples/cube.ma cube-back.obj --uvs\n"
+         "  pellando to-obj head.ma head.obj --mesh headShape --smoothing none\n",
+         2,
+         2,
+         {{"--mesh", "NAME"},
+          {"--groups", "G"},
+          {"--smoothing", "S"},
+          {"--uvs", nullptr},
+          {"--dry-run", nullptr},
+          {"--json", nullptr}},
+         RunToObj},
         {"smooth-to-groups",
          "IN.obj [OUT.obj] [--force] [--json]",
          "turn an OBJ file's smoothing groups into groups",

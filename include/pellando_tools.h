@@ -78,8 +78,9 @@ extern "C" {
  * and, at the end of the reports, up_to_date, system_error and mesh_faces;
  * pellando_export_result_text(); the hard-edge transfer
  * (pellando_transfer_hard_edges, PELLANDO_TOOLS_NO_SMOOTHING) and, at the
- * end of the crease options and report, hard_edges. */
-#define PELLANDO_TOOLS_API_LEVEL 2
+ * end of the crease options and report, hard_edges. Level 3 added the way
+ * back, a scene's mesh as OBJ (pellando_scene_to_obj). */
+#define PELLANDO_TOOLS_API_LEVEL 3
 
 /* The answers. -1 to -16 as the plug-in exports answer them (pellando.h). */
 enum PellandoToolsResult {
@@ -122,7 +123,12 @@ typedef struct PellandoWarning {
      *   "edges-unmatched"      edges of the scene mesh's edge list that no face of the mesh has
      *                          (their flags stay: the files may not belong together);
      *   "no-normals"           hard edges from normals: the mesh's faces name no normals
-     *                          (forced). */
+     *                          (forced);
+     *   "holes-dropped"        (scene to OBJ) faces with holes written without them;
+     *   "creases-not-carried"  (scene to OBJ) creased edges inside a crease region, which
+     *                          the OBJ file's groups cannot carry;
+     *   "hard-edges-not-carried" (scene to OBJ) hard edges between two faces of one
+     *                          smoothing region, which would come back soft. */
     const char* code;
     const char* text; /* the same in words, as the pellando program prints it */
 } PellandoWarning;
@@ -417,6 +423,108 @@ typedef struct PellandoHardEdgeReport {
 int pellando_transfer_hard_edges(const char* mesh_path, const char* scene_path, const PellandoHardEdgeOptions* options,
                                  PellandoHardEdgeReport** report);
 void pellando_free_hard_edge_report(PellandoHardEdgeReport* report);
+
+/* API level 3: the options of pellando_scene_to_obj. Call
+ * pellando_obj_options_init() first (see PellandoCreaseOptions). */
+typedef struct PellandoObjOptions {
+    size_t size;           /* set by pellando_obj_options_init */
+    const char* mesh_name; /* the mesh node to read, as in PellandoCreaseOptions; NULL for the one
+                              GetCreases writes into */
+    int groups;            /* 1 (the default): the crease regions as groups; 0: no "g" lines */
+    int smoothing;         /* 1 (the default): the smoothing regions as smoothing groups; 0: no "s" lines */
+    int uvs;               /* 1: UV set 0 as "vt" lines and "v/vt" corners */
+    int dry_run;           /* 1: read and report only; no file is written or created */
+} PellandoObjOptions;
+
+void pellando_obj_options_init(PellandoObjOptions* options);
+
+/* API level 3: what pellando_scene_to_obj read and wrote: the fields of
+ * the pellando program's JSON report (pellando to-obj --json), with -1
+ * (numbers) or NULL (texts) where that has null. */
+typedef struct PellandoObjReport {
+    int result;          /* what pellando_scene_to_obj answered */
+    int ok;              /* 1: the run did what was asked (a dry run included) */
+    const char* error;   /* NULL when ok; else a short code: "scene-unreadable",
+                            "mesh-inconsistent", "mesh-from-history", "no-faces", "no-edge-list",
+                            "output-unwritable", "output-changed", "no-room", "interrupted",
+                            "output-is-input", "not-a-scene", "not-an-obj", "no-such-mesh",
+                            "ambiguous-mesh", "invalid-options", "no-memory", "failed" */
+    const char* message; /* NULL when ok; else what happened, in words */
+    const char* scene;   /* the paths, as given */
+    const char* output;
+    const char* mesh;           /* the mesh node read: its name, */
+    const char* mesh_parent;    /* its parent, */
+    int64_t mesh_line;          /* the line of its createNode, from 1 (-1 when none was chosen) */
+    const char* history_source; /* the node that feeds it its geometry (connectAttr ... .i); NULL when none */
+    const char* mesh_name;      /* the options as they were taken */
+    int groups;
+    int smoothing;
+    int uvs;
+    int dry_run;
+    int written;    /* 1: the output was written */
+    int up_to_date; /* 1: it held this content already and was left alone */
+    int in_place;   /* 1: its folder cannot be written: copied over in place */
+    /* The mesh, -1 when it was not read: */
+    int64_t vertices;                 /* "v" lines: vertices, each with its tweak added */
+    int64_t faces;                    /* "f" lines */
+    int64_t edges;                    /* the node's edge list */
+    int64_t tweaked_vertices;         /* vertices with a tweak (".pt") */
+    int64_t uv_count;                 /* "vt" lines (with uvs) */
+    int64_t faces_without_uvs;        /* with uvs: faces written without (no "mu 0") */
+    int64_t creased_edges;            /* edges with a crease value above 0 */
+    const char* const* crease_values; /* their distinct values, in the order they first come */
+    size_t crease_value_count;
+    int64_t regions;                /* crease regions ("g crease_region_N"), with groups */
+    int64_t creases_not_carried;    /* creased edges inside a region: the groups cannot carry them */
+    int64_t border_edges;           /* edges of one face: a crease transfer of the output creases them */
+    int64_t hard_edges;             /* edges flagged hard */
+    int64_t smoothing_groups;       /* "s N" numbers, with smoothing */
+    int64_t faces_smoothing_off;    /* faces under "s off" */
+    int64_t hard_edges_not_carried; /* hard edges inside a smoothing region: they would come back soft */
+    int64_t holes;                  /* hole loops left out */
+    int64_t faces_with_holes;
+    int64_t bytes;    /* of the output */
+    int system_error; /* the system's error number (errno) behind a failure; 0 when none */
+    const PellandoWarning* warnings;
+    size_t warning_count;
+    const PellandoSceneMesh* candidates; /* as in PellandoCreaseReport */
+    size_t candidate_count;
+} PellandoObjReport;
+
+/*
+ * pellando_scene_to_obj (API level 3): a mesh node of a Maya ASCII scene
+ * written as an OBJ file, the way back: "v" lines (positions plus tweaks),
+ * optionally "vt" lines (UV set 0), the faces in the node's order as loops
+ * of vertices; before a face, "g crease_region_N" where its crease region
+ * changes (faces joined across edges that are not creased) and "s N" or
+ * "s off" where its smoothing region changes (faces joined across soft
+ * edges of two faces; a face alone is "s off"). A crease transfer of the
+ * output into the scene (pellando_transfer_creases) sets the same creased
+ * edges again, and a hard-edge transfer the same flags, but for what the
+ * warnings count. Faces' holes are left out (OBJ has none).
+ *   scene_path  the Maya ASCII scene, only read;
+ *   obj_path    the OBJ file written (replaced in one step);
+ *   options     NULL for the defaults, else initialised by
+ *               pellando_obj_options_init; only read;
+ *   report      receives the report (free it with pellando_free_obj_report);
+ *               may be NULL.
+ * Refused (PELLANDO_TOOLS_REFUSED, nothing written): a mesh node whose
+ * geometry comes from its construction history ("mesh-from-history": the
+ * message names the node that feeds it; delete the history in Maya, or pick
+ * another mesh), or that has no faces ("no-faces"). An output that holds the
+ * new content already is left alone (up_to_date).
+ * Results: 0 written (a dry run: would be); -1 the scene cannot be read, or
+ * its mesh node is cut short or inconsistent ("mesh-inconsistent": the
+ * message names the line); -2 a path is NULL; -3 the output cannot be
+ * written; -5 no mesh_name, and the scene's last edge list is no mesh
+ * node's; -20 refused; -21 an invalid options struct; -22 mesh_name names
+ * no mesh node, or several; -23 the output is the scene; -24 no memory; -25
+ * the scene is an OBJ mesh, an empty or a binary file, or an existing
+ * output is a Maya scene or a binary file.
+ */
+int pellando_scene_to_obj(const char* scene_path, const char* obj_path, const PellandoObjOptions* options,
+                          PellandoObjReport** report);
+void pellando_free_obj_report(PellandoObjReport* report);
 
 /* What an OBJ rewrite changed. */
 typedef struct PellandoSmoothReport {

@@ -397,6 +397,22 @@ has err "^pellando: unknown subcommand 'crease'; did you mean 'creases'\?\$"
 [ "$(wc -l <"$work/err")" -le 2 ] || fail "a typing error printed $(wc -l <"$work/err") lines"
 expect 2 smooth "$obj"
 has err "did you mean 'smooth-to-groups'"
+# --- to-obj: the scene's mesh back as OBJ; its creases and hard edges carried
+# back into the scene as it was give the same scene byte for byte.
+cp "$examples/cube.ma" "$work/trip.ma"
+expect 0 creases "$obj" "$(native "$work/trip.ma")" --smoothing-groups --hard-edges
+cp "$examples/cube.ma" "$work/trip-back.ma"
+expect 0 to-obj "$(native "$work/trip.ma")" "$(native "$work/trip.obj")" --uvs
+has out '^written +.*trip\.obj' '^faces +6, 12 edges$' '^uvs +14 UVs of UV set 0$' \
+  '^groups +4 crease regions \("g crease_region_N"\) from 10 creased edges; 0 border edges$'
+expect 0 creases "$(native "$work/trip.obj")" "$(native "$work/trip-back.ma")" --mesh pCubeShape1 --hard-edges
+same "$work/trip.ma" "$work/trip-back.ma"
+expect 0 to-obj "$(native "$work/trip.ma")" "$(native "$work/trip.obj")" --uvs --json
+json 'assert (d["ok"], d["written"], d["up_to_date"], d["regions"], d["creased_edges"], d["creases_not_carried"]) == (True, False, True, 4, 10, 0), d
+assert (d["vertices"], d["faces"], d["uvs"], d["mesh"], d["warning_codes"]) == (8, 6, 14, "pCubeShape1", []), d' ||
+  fail "JSON of to-obj: $(cat "$work/out")"
+expect 2 to-obj "$(native "$work/trip.ma")" "$(native "$work/trip.obj")" --groups faces
+has err '^pellando to-obj: --groups takes creases or none, not "faces"$'
 expect 0 help call
 has out '^usage: pellando call' 'SmoothtoGroupOBJ +IN\.obj NUMBER OUT\.obj'
 echo "ok"

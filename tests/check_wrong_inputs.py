@@ -75,6 +75,17 @@ CASES = [
     (["meshes", "folder"], 1, "scene-unreadable", "the scene cannot be opened or read"),
     (["meshes", "missing"], 1, "scene-unreadable", "the scene cannot be opened or read"),
     (["meshes", "unreadable"], 1, "scene-unreadable", "the scene cannot be opened or read"),
+    # to-obj: the scene, the output, and the two one file
+    (["to-obj", "mesh", "out.obj"], 2, "not-a-scene", "the scene .*other.obj is an OBJ mesh"),
+    (["to-obj", "empty", "out.obj"], 2, "not-a-scene", "is empty \\(0 bytes\\), not a Maya ASCII scene"),
+    (["to-obj", "binary", "out.obj"], 2, "not-a-scene", "is a binary file \\(it holds NUL bytes\\), not a Maya ASCII scene"),
+    (["to-obj", "folder", "out.obj"], 1, "scene-unreadable", "the scene cannot be opened or read"),
+    (["to-obj", "missing", "out.obj"], 1, "scene-unreadable", "the scene cannot be opened or read"),
+    (["to-obj", "unreadable", "out.obj"], 1, "scene-unreadable", "the scene cannot be opened or read"),
+    (["to-obj", "cube.ma", "scene"], 2, "not-an-obj", "the output .*other.ma is a Maya ASCII scene"),
+    (["to-obj", "cube.ma", "binary"], 2, "not-an-obj", "the output .*binary.mb is a binary file"),
+    (["to-obj", "cube.ma", "folder"], 1, "output-unwritable", "folder.ma cannot be written"),
+    (["to-obj", "cube.ma", "cube.ma"], 2, "output-is-input", "is the scene .*cube.ma itself"),
     # smooth-to-groups: the input, in place and into an output; the output
     (["smooth-to-groups", "scene"], 2, "not-an-obj", "the input .*other.ma is a Maya ASCII scene"),
     (["smooth-to-groups", "binary", "out.obj"], 2, "not-an-obj", "the input .*binary.mb is a binary file"),

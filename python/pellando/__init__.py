@@ -19,12 +19,12 @@ import os
 
 from .errors import (CANNOT_WRITE, FAILED, INVALID_ARGUMENT, NO_CREASE_EDGES, NO_EDGE_LIST, NO_MEMORY,
                      NO_SMOOTHING, NO_SUCH_MESH, NULL_POINTER, OK, OUTPUT_IS_INPUT, REFUSED, TOO_MANY_GROUPS,
-                     WRONG_FILE_KIND, InvalidOptionError, LibraryError, MismatchError, NoCreaseEdgesError,
-                     NoEdgeListError, NoSmoothingError, NoSuchMeshError, PellandoError, RefusedError,
-                     TooManyGroupsError, WrongFileKindError)
-from .tools import (CreaseReport, EdgeFlags, HardEdgeReport, ReportWarning, SceneMesh, SmoothReport, SwapReport,
-                    api_level, crease_value_text, error_text, export_result_text, list_meshes, load,
-                    smooth_to_groups, swap_vertices, transfer_creases, transfer_hard_edges, version)
+                     WRONG_FILE_KIND, InvalidOptionError, LibraryError, MeshFromHistoryError, MismatchError,
+                     NoCreaseEdgesError, NoEdgeListError, NoSmoothingError, NoSuchMeshError, PellandoError,
+                     RefusedError, TooManyGroupsError, WrongFileKindError)
+from .tools import (CreaseReport, EdgeFlags, HardEdgeReport, ObjReport, ReportWarning, SceneMesh, SmoothReport,
+                    SwapReport, api_level, crease_value_text, error_text, export_result_text, list_meshes, load,
+                    scene_to_obj, smooth_to_groups, swap_vertices, transfer_creases, transfer_hard_edges, version)
 
 
 def _release() -> str:
@@ -38,10 +38,10 @@ __version__ = _release()
 
 __all__ = [
     "load", "version", "api_level", "error_text", "export_result_text", "transfer_creases", "transfer_hard_edges",
-    "list_meshes", "smooth_to_groups", "swap_vertices", "crease_value_text",
-    "CreaseReport", "HardEdgeReport", "EdgeFlags", "SceneMesh", "SmoothReport", "SwapReport", "ReportWarning",
+    "list_meshes", "scene_to_obj", "smooth_to_groups", "swap_vertices", "crease_value_text",
+    "CreaseReport", "HardEdgeReport", "ObjReport", "EdgeFlags", "SceneMesh", "SmoothReport", "SwapReport", "ReportWarning",
     "PellandoError", "MismatchError", "RefusedError", "NoCreaseEdgesError", "NoEdgeListError",
-    "TooManyGroupsError", "NoSuchMeshError", "InvalidOptionError", "WrongFileKindError", "NoSmoothingError", "LibraryError",
+    "TooManyGroupsError", "NoSuchMeshError", "InvalidOptionError", "WrongFileKindError", "NoSmoothingError", "MeshFromHistoryError", "LibraryError",
     "OK", "FAILED", "NULL_POINTER", "CANNOT_WRITE", "NO_CREASE_EDGES", "NO_EDGE_LIST", "TOO_MANY_GROUPS",
     "REFUSED", "INVALID_ARGUMENT", "NO_SUCH_MESH", "OUTPUT_IS_INPUT", "NO_MEMORY", "WRONG_FILE_KIND",
     "NO_SMOOTHING",

@@ -9,7 +9,7 @@ import ctypes
 from typing import Any
 
 # The interface level these mirrors follow (PELLANDO_TOOLS_API_LEVEL).
-API_LEVEL = 2
+API_LEVEL = 3
 
 c_char_p_p = ctypes.POINTER(ctypes.c_char_p)
 
@@ -188,6 +188,64 @@ class PellandoHardEdgeReport(ctypes.Structure):
     ]
 
 
+class PellandoObjOptions(ctypes.Structure):
+    _fields_ = [
+        ("size", ctypes.c_size_t),
+        ("mesh_name", ctypes.c_char_p),
+        ("groups", ctypes.c_int),
+        ("smoothing", ctypes.c_int),
+        ("uvs", ctypes.c_int),
+        ("dry_run", ctypes.c_int),
+    ]
+
+
+class PellandoObjReport(ctypes.Structure):
+    _fields_ = [
+        ("result", ctypes.c_int),
+        ("ok", ctypes.c_int),
+        ("error", ctypes.c_char_p),
+        ("message", ctypes.c_char_p),
+        ("scene", ctypes.c_char_p),
+        ("output", ctypes.c_char_p),
+        ("mesh", ctypes.c_char_p),
+        ("mesh_parent", ctypes.c_char_p),
+        ("mesh_line", ctypes.c_int64),
+        ("history_source", ctypes.c_char_p),
+        ("mesh_name", ctypes.c_char_p),
+        ("groups", ctypes.c_int),
+        ("smoothing", ctypes.c_int),
+        ("uvs", ctypes.c_int),
+        ("dry_run", ctypes.c_int),
+        ("written", ctypes.c_int),
+        ("up_to_date", ctypes.c_int),
+        ("in_place", ctypes.c_int),
+        ("vertices", ctypes.c_int64),
+        ("faces", ctypes.c_int64),
+        ("edges", ctypes.c_int64),
+        ("tweaked_vertices", ctypes.c_int64),
+        ("uv_count", ctypes.c_int64),
+        ("faces_without_uvs", ctypes.c_int64),
+        ("creased_edges", ctypes.c_int64),
+        ("crease_values", ctypes.POINTER(ctypes.c_char_p)),
+        ("crease_value_count", ctypes.c_size_t),
+        ("regions", ctypes.c_int64),
+        ("creases_not_carried", ctypes.c_int64),
+        ("border_edges", ctypes.c_int64),
+        ("hard_edges", ctypes.c_int64),
+        ("smoothing_groups", ctypes.c_int64),
+        ("faces_smoothing_off", ctypes.c_int64),
+        ("hard_edges_not_carried", ctypes.c_int64),
+        ("holes", ctypes.c_int64),
+        ("faces_with_holes", ctypes.c_int64),
+        ("bytes", ctypes.c_int64),
+        ("system_error", ctypes.c_int),
+        ("warnings", ctypes.POINTER(PellandoWarning)),
+        ("warning_count", ctypes.c_size_t),
+        ("candidates", ctypes.POINTER(PellandoSceneMesh)),
+        ("candidate_count", ctypes.c_size_t),
+    ]
+
+
 class PellandoSmoothReport(ctypes.Structure):
     _fields_ = [
         ("result", ctypes.c_int),
@@ -231,8 +289,8 @@ class PellandoSwapReport(ctypes.Structure):
 
 # The structs the tests check against the header, by their C names.
 STRUCTS = (PellandoWarning, PellandoSceneMesh, PellandoMeshList, PellandoCreaseOptions, PellandoCreaseReport,
-           PellandoEdgeFlags, PellandoHardEdgeOptions, PellandoHardEdgeReport, PellandoSmoothReport,
-           PellandoSwapReport)
+           PellandoEdgeFlags, PellandoHardEdgeOptions, PellandoHardEdgeReport, PellandoObjOptions,
+           PellandoObjReport, PellandoSmoothReport, PellandoSwapReport)
 
 # Flags of pellando_smooth_to_groups.
 PELLANDO_SMOOTH_FORCE = 1
@@ -260,6 +318,10 @@ class Functions:
         self.transfer_hard_edges = bind("pellando_transfer_hard_edges", ctypes.c_int, ctypes.c_char_p,
                                         ctypes.c_char_p, P(PellandoHardEdgeOptions), P(P(PellandoHardEdgeReport)))
         self.free_hard_edge_report = bind("pellando_free_hard_edge_report", None, P(PellandoHardEdgeReport))
+        self.obj_options_init = bind("pellando_obj_options_init", None, P(PellandoObjOptions))
+        self.scene_to_obj = bind("pellando_scene_to_obj", ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p,
+                                 P(PellandoObjOptions), P(P(PellandoObjReport)))
+        self.free_obj_report = bind("pellando_free_obj_report", None, P(PellandoObjReport))
         self.list_meshes = bind("pellando_list_meshes", ctypes.c_int, ctypes.c_char_p, P(P(PellandoMeshList)))
         self.free_mesh_list = bind("pellando_free_mesh_list", None, P(PellandoMeshList))
         self.smooth_to_groups = bind("pellando_smooth_to_groups", ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p,

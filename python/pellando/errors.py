@@ -180,6 +180,21 @@ class NoSmoothingError(PellandoError):
     """
 
 
+class MeshFromHistoryError(RefusedError):
+    """scene_to_obj refused (-20): the scene's mesh node holds no faces, as its geometry comes from its history.
+
+    A node upstream (``history_source``, such as "polyCube1") computes it
+    inside Maya. Delete the mesh's history in Maya (Edit > Delete by Type >
+    History) and save the scene, or choose another mesh with ``mesh_name``.
+    Nothing was written.
+    """
+
+    @property
+    def history_source(self) -> Optional[str]:
+        """The node that feeds the mesh its geometry."""
+        return self.report.history_source if self.report is not None else None
+
+
 # The exception classes of the tool library's codes; the others raise PellandoError.
 _CLASSES = {
     NO_CREASE_EDGES: NoCreaseEdgesError,
@@ -198,4 +213,6 @@ def error_class(code: int, export: str, error: Optional[str] = None) -> Type[Pel
     transfers = ("pellando_transfer_creases", "pellando_transfer_hard_edges")
     if code == REFUSED and export in transfers and error not in ("no-smoothing-groups", "no-normals"):
         return MismatchError
+    if code == REFUSED and error == "mesh-from-history":
+        return MeshFromHistoryError
     return _CLASSES.get(code, PellandoError)

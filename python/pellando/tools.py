@@ -261,6 +261,51 @@ class SwapReport:
     system_error: int = 0     # the system's error number behind a failure (errno); 0 when none
 
 
+@dataclass(frozen=True)
+class ObjReport:
+    """What scene_to_obj read and wrote: the fields of ``pellando to-obj --json``.
+
+    The counts are None where the mesh was not read.
+    """
+    ok: bool                      # the run did what was asked (a dry run included)
+    error: Optional[str]          # None when ok; else a short code ("mesh-from-history", ...)
+    message: Optional[str]        # None when ok; else what happened, in words
+    scene: str                    # the paths, as given
+    output: str
+    dry_run: bool
+    written: bool                 # the output was written
+    up_to_date: bool              # it held this content already: it was left alone
+    in_place: bool                # copied over in place (its folder cannot be written)
+    mesh: Optional[str]           # the mesh node read: its name,
+    mesh_parent: Optional[str]    # its parent,
+    mesh_line: Optional[int]      # the line of its createNode, from 1
+    history_source: Optional[str]  # the node that feeds it its geometry; None when none
+    groups: str                   # "creases" or "none"
+    smoothing: str                # "hard-edges" or "none"
+    vertices: Optional[int]       # "v" lines, each with its tweak added
+    faces: Optional[int]          # "f" lines
+    edges: Optional[int]          # the node's edge list
+    tweaked_vertices: Optional[int]
+    uvs: Optional[int]            # "vt" lines (with uvs)
+    faces_without_uvs: Optional[int]
+    creased_edges: Optional[int]  # edges with a crease value above 0
+    crease_values: Optional[Tuple[str, ...]]
+    regions: Optional[int]        # crease regions ("g crease_region_N")
+    creases_not_carried: Optional[int]  # creased edges inside a region: the groups cannot carry them
+    border_edges: Optional[int]   # edges of one face: a crease transfer of the output creases them
+    hard_edges: Optional[int]
+    smoothing_groups: Optional[int]  # "s N" numbers
+    faces_smoothing_off: Optional[int]
+    hard_edges_not_carried: Optional[int]  # hard edges inside a smoothing region: they would come back soft
+    holes: Optional[int]
+    faces_with_holes: Optional[int]
+    bytes: Optional[int]          # of the output
+    warnings: Tuple[ReportWarning, ...]
+    warning_codes: Tuple[str, ...]
+    system_error: int             # the system's error number behind a failure (errno); 0 when none
+    candidates: Tuple[SceneMesh, ...] = ()  # no-such-mesh, ambiguous-mesh: the meshes the name may have meant
+
+
 def _text(value: Optional[bytes]) -> Optional[str]:
     # Texts in reports are valid UTF-8 (the library makes them so).
     return None if value is None else value.decode("utf-8", "replace")
@@ -578,6 +623,103 @@ def transfer_hard_edges(mesh: PathArg, scene: PathArg, *, source: Optional[str] 
     filename2 = mesh if error in ("scene-is-mesh", "vertex-counts-differ", "files-swapped") else None
     _fail(code, "pellando_transfer_hard_edges", report.message if report is not None else None, error, report,
           filename, filename2, report.system_error if report is not None else 0)
+
+
+def _obj_report(r: _capi.PellandoObjReport) -> ObjReport:
+    warnings = _warnings(r.warnings, r.warning_count)
+    read = r.faces != -1
+    return ObjReport(
+        ok=bool(r.ok), error=_text(r.error), message=_text(r.message), scene=_paths.decode(r.scene) or "",
+        output=_paths.decode(r.output) or "", dry_run=bool(r.dry_run), written=bool(r.written),
+        up_to_date=bool(r.up_to_date), in_place=bool(r.in_place), mesh=_text(r.mesh),
+        mesh_parent=_text(r.mesh_parent), mesh_line=_count(r.mesh_line), history_source=_text(r.history_source),
+        groups="creases" if r.groups else "none", smoothing="hard-edges" if r.smoothing else "none",
+        vertices=_count(r.vertices), faces=_count(r.faces), edges=_count(r.edges),
+        tweaked_vertices=_count(r.tweaked_vertices), uvs=_count(r.uv_count),
+        faces_without_uvs=_count(r.faces_without_uvs), creased_edges=_count(r.creased_edges),
+        crease_values=_texts(r.crease_values, r.crease_value_count) if read else None,
+        regions=_count(r.regions), creases_not_carried=_count(r.creases_not_carried),
+        border_edges=_count(r.border_edges), hard_edges=_count(r.hard_edges),
+        smoothing_groups=_count(r.smoothing_groups), faces_smoothing_off=_count(r.faces_smoothing_off),
+        hard_edges_not_carried=_count(r.hard_edges_not_carried), holes=_count(r.holes),
+        faces_with_holes=_count(r.faces_with_holes), bytes=_count(r.bytes), warnings=warnings,
+        warning_codes=tuple(w.code for w in warnings), system_error=int(r.system_error),
+        candidates=_meshes(r.candidates, r.candidate_count))
+
+
+def scene_to_obj(scene: PathArg, output: PathArg, *, mesh_name: Optional[Union[str, bytes]] = None,
+                 groups: str = "creases", smoothing: str = "hard-edges", uvs: bool = False,
+                 dry_run: bool = False) -> ObjReport:
+    """Writes a Maya ASCII scene's mesh node as a Wavefront OBJ file: the way back.
+
+    What ``pellando to-obj`` does, with the same rules, report and words:
+    "v" lines (positions with their tweaks), with ``uvs`` "vt" lines (UV
+    set 0), the faces in the node's order; "g crease_region_N" groups where
+    creased edges bound the faces, "s N" smoothing groups where hard edges
+    do ("s off" for a face whose every shared edge is hard). transfer_creases
+    of the output into the scene then sets the same creased edges again, and
+    transfer_hard_edges the same flags, but for what the warnings count.
+
+    Args:
+        scene: the Maya ASCII (.ma) file, only read.
+        output: the OBJ file written (replaced in one step).
+        mesh_name: the mesh node to read, as for transfer_creases; None for
+            the one GetCreases writes into.
+        groups: "creases" (crease regions as groups) or "none".
+        smoothing: "hard-edges" (smoothing regions as smoothing groups) or "none".
+        uvs: write UV set 0 too.
+        dry_run: read and report only: no file is written or created.
+
+    Returns:
+        The report. Its ``warnings`` include faces with holes written without
+        them ("holes-dropped"), and creases and hard edges the OBJ file cannot
+        carry ("creases-not-carried", "hard-edges-not-carried").
+
+    Raises:
+        MeshFromHistoryError: the mesh node's geometry comes from its
+            construction history (``history_source`` names the node).
+        RefusedError: the mesh node has no faces ("no-faces").
+        NoSuchMeshError: mesh_name names no mesh node, or several.
+        NoEdgeListError: no mesh_name, and the scene's last edge list is no mesh node's.
+        WrongFileKindError: the scene is an OBJ mesh, an empty or a binary
+            file; or an existing output is a Maya scene or a binary file.
+        PellandoError: -1 the scene cannot be read, or its mesh node is cut
+            short or inconsistent ("mesh-inconsistent", the message names the
+            line); -3 the output cannot be written; -23 the output is the scene.
+        LibraryError: the tool library cannot be found or loaded.
+        ValueError: groups or smoothing is none of its names.
+
+    On every failure and refusal the output is left exactly as it was.
+    """
+    if groups not in ("creases", "none"):
+        raise ValueError("groups must be 'creases' or 'none', not %r" % (groups,))
+    if smoothing not in ("hard-edges", "none"):
+        raise ValueError("smoothing must be 'hard-edges' or 'none', not %r" % (smoothing,))
+    options = _capi.PellandoObjOptions()
+    library = _library()
+    library.obj_options_init(ctypes.byref(options))
+    options.groups = int(groups == "creases")
+    options.smoothing = int(smoothing == "hard-edges")
+    options.uvs = int(bool(uvs))
+    options.dry_run = int(bool(dry_run))
+    name_bytes = None if mesh_name is None else _option_text(mesh_name, "mesh_name")
+    options.mesh_name = name_bytes
+    pointer = ctypes.POINTER(_capi.PellandoObjReport)()
+    code = library.scene_to_obj(_paths.encode(scene), _paths.encode(output), ctypes.byref(options),
+                                ctypes.byref(pointer))
+    report = _take(pointer, _obj_report, library.free_obj_report)
+    if report is not None and report.ok:
+        return report
+    if code == 0 and report is None:
+        raise PellandoError(errors.NO_MEMORY, "the OBJ file was written, but memory ran out for its report",
+                            "pellando_scene_to_obj", output, None, "no-memory")
+    error = report.error if report is not None else None
+    written_to = error in ("output-unwritable", "output-changed", "no-room", "interrupted", "output-is-input")
+    if error == "not-an-obj":
+        written_to = True
+    _fail(code, "pellando_scene_to_obj", report.message if report is not None else None, error, report,
+          output if written_to else scene, scene if error == "output-is-input" else None,
+          report.system_error if report is not None else 0)
 
 
 def list_meshes(scene: PathArg) -> List[SceneMesh]:

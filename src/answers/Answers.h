@@ -69,6 +69,7 @@ enum class Error {
     NotASceneRead,  // read, and found no scene: no Maya header, no edge list
     TooManyGroups,
     NoSmoothing,
+    MeshInconsistent,
     NoSourceVertices,
     SwapCountsDiffer,
     NothingElseInTarget,
@@ -90,6 +91,8 @@ enum class Error {
     NoSmoothingGroups,
     NoNormals,
     SourceIsTarget,
+    MeshFromHistory,
+    MeshWithoutFaces,
     // What the caller must change.
     Usage,
     InvalidValue,
@@ -135,6 +138,9 @@ enum class Warning {
     NoSmoothingGroups,
     EdgesUnmatched,
     NoNormals,
+    HolesDropped,
+    CreasesNotCarried,
+    HardEdgesNotCarried,
 };
 
 struct WarningRow {

@@ -26,6 +26,9 @@ constexpr ErrorRow kErrors[] = {
      "the mesh has more than 8191 distinct group lines"},
     {Error::NoSmoothing, "no-smoothing", PELLANDO_TOOLS_NO_SMOOTHING,
      "the mesh has neither smoothing group lines nor normals to take hard edges from"},
+    {Error::MeshInconsistent, "mesh-inconsistent", PELLANDO_TOOLS_FAILED,
+     "the scene's mesh node is cut short or inconsistent (a face that does not close, an edge number past the "
+     "edge list)"},
     {Error::NoSourceVertices, "no-source-vertices", PELLANDO_TOOLS_FAILED, "the source holds no vertex line"},
     {Error::SwapCountsDiffer, "vertex-counts-differ", PELLANDO_TOOLS_FAILED,
      "the source and the target hold different numbers of vertex lines"},
@@ -56,6 +59,9 @@ constexpr ErrorRow kErrors[] = {
      "the OBJ file has no smoothing group lines"},
     {Error::NoNormals, "no-normals", PELLANDO_TOOLS_REFUSED, "the mesh's faces name no normals"},
     {Error::SourceIsTarget, "source-is-target", PELLANDO_TOOLS_REFUSED, "the source and the target are one file"},
+    {Error::MeshFromHistory, "mesh-from-history", PELLANDO_TOOLS_REFUSED,
+     "the scene's mesh takes its geometry from construction history, which only Maya computes"},
+    {Error::MeshWithoutFaces, "no-faces", PELLANDO_TOOLS_REFUSED, "the scene's mesh node has no faces"},
     {Error::Usage, "usage", PELLANDO_TOOLS_INVALID_ARGUMENT,
      "the command line: an option that does not exist, is given twice or lacks its value, or paths too many or "
      "too few"},
@@ -109,6 +115,11 @@ constexpr WarningRow kWarnings[] = {
      "edges of the scene mesh's edge list that no face of the mesh has: their flags stay (the files may not belong "
      "together)"},
     {Warning::NoNormals, "no-normals", "hard edges from normals: the mesh's faces name no normals (forced)"},
+    {Warning::HolesDropped, "holes-dropped", "faces with holes were written without them: OBJ has no holes"},
+    {Warning::CreasesNotCarried, "creases-not-carried",
+     "creased edges inside a region (no two regions meet there): the OBJ file's groups cannot carry them"},
+    {Warning::HardEdgesNotCarried, "hard-edges-not-carried",
+     "hard edges between two faces of one smoothing region: the OBJ file's smoothing groups make them soft"},
 };
 
 constexpr bool WarningsInEnumOrder() {

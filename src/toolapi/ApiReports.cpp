@@ -238,6 +238,58 @@ PellandoHardEdgeReport* MakeHardEdgeReport(int result, const tools::CreaseOption
     return making.release();
 }
 
+PellandoObjReport* MakeObjReport(int result, const tools::ObjOptions& options, const tools::ObjOutcome& outcome) {
+    Making<PellandoObjReport> making;
+    PellandoObjReport& r = making.report();
+    Store& store = making.store();
+    const transfer::ObjReport& o = outcome.report;
+    const bool read = o.meshRead && o.faces > 0;
+    const auto count = [read](std::uint64_t n) { return read ? static_cast<std::int64_t>(n) : -1; };
+    r.result = result;
+    r.ok = outcome.ok;
+    r.error = outcome.ok ? nullptr : store.text(std::string(outcome.error()));
+    r.message = outcome.ok ? nullptr : store.text(outcome.message);
+    r.scene = store.text(options.scenePath);
+    r.output = store.text(options.objPath);
+    r.mesh = outcome.meshChosen ? store.name(outcome.chosen.name) : nullptr;
+    r.mesh_parent = outcome.meshChosen ? store.name(outcome.chosen.parent) : nullptr;
+    r.mesh_line = outcome.meshChosen ? static_cast<std::int64_t>(outcome.chosen.line) : -1;
+    r.history_source = o.historySource.empty() ? nullptr : store.name(o.historySource);
+    r.mesh_name = options.meshNamed ? store.name(options.meshName) : nullptr;
+    r.groups = options.groups;
+    r.smoothing = options.smoothing;
+    r.uvs = options.uvs;
+    r.dry_run = options.dryRun;
+    r.written = outcome.written;
+    r.up_to_date = outcome.upToDate;
+    r.in_place = o.inPlace;
+    r.vertices = count(o.vertices);
+    r.faces = count(o.faces);
+    r.edges = count(o.edges);
+    r.tweaked_vertices = count(o.tweaked);
+    r.uv_count = count(o.uvs);
+    r.faces_without_uvs = count(o.facesWithoutUvs);
+    r.creased_edges = count(o.creasedEdges);
+    r.crease_values = store.names(read ? o.creaseValues : std::vector<std::string>());
+    r.crease_value_count = read ? o.creaseValues.size() : 0;
+    r.regions = count(o.regions);
+    r.creases_not_carried = count(o.creasesNotCarried);
+    r.border_edges = count(o.borderEdges);
+    r.hard_edges = count(o.hardEdges);
+    r.smoothing_groups = count(o.smoothingGroups);
+    r.faces_smoothing_off = count(o.facesSmoothingOff);
+    r.hard_edges_not_carried = count(o.hardEdgesNotCarried);
+    r.holes = count(o.holes);
+    r.faces_with_holes = count(o.facesWithHoles);
+    r.bytes = count(o.bytes);
+    r.system_error = outcome.systemError;
+    r.warnings = store.warnings(outcome.warnings);
+    r.warning_count = outcome.warnings.size();
+    r.candidates = store.meshes(outcome.candidates);
+    r.candidate_count = outcome.candidates.size();
+    return making.release();
+}
+
 PellandoMeshList* MakeMeshList(const tools::MeshListing& listing) {
     Making<PellandoMeshList> making;
     PellandoMeshList& list = making.report();
@@ -278,6 +330,7 @@ PellandoSwapReport* MakeSwapReport(const tools::SwapOutcome& outcome) {
 
 void Free(PellandoCreaseReport* report) noexcept { FreeHolder(report); }
 void Free(PellandoHardEdgeReport* report) noexcept { FreeHolder(report); }
+void Free(PellandoObjReport* report) noexcept { FreeHolder(report); }
 void Free(PellandoMeshList* list) noexcept { FreeHolder(list); }
 void Free(PellandoSmoothReport* report) noexcept { FreeHolder(report); }
 void Free(PellandoSwapReport* report) noexcept { FreeHolder(report); }

@@ -7,6 +7,7 @@
 #include "pellando_tools.h"
 #include "tools/CreaseTool.h"
 #include "tools/MeshChoice.h"
+#include "tools/ObjTool.h"
 #include "tools/RewriteTools.h"
 
 namespace toolapi {
@@ -16,6 +17,7 @@ PellandoCreaseReport* MakeCreaseReport(int result, const tools::CreaseOptions& o
                                        const tools::CreaseOutcome& outcome);
 PellandoHardEdgeReport* MakeHardEdgeReport(int result, const tools::CreaseOptions& options,
                                            const tools::CreaseOutcome& outcome);
+PellandoObjReport* MakeObjReport(int result, const tools::ObjOptions& options, const tools::ObjOutcome& outcome);
 PellandoMeshList* MakeMeshList(const tools::MeshListing& listing);
 PellandoSmoothReport* MakeSmoothReport(const tools::SmoothOutcome& outcome);
 PellandoSwapReport* MakeSwapReport(const tools::SwapOutcome& outcome);
@@ -23,6 +25,7 @@ PellandoSwapReport* MakeSwapReport(const tools::SwapOutcome& outcome);
 // Null is no report.
 void Free(PellandoCreaseReport* report) noexcept;
 void Free(PellandoHardEdgeReport* report) noexcept;
+void Free(PellandoObjReport* report) noexcept;
 void Free(PellandoMeshList* list) noexcept;
 void Free(PellandoSmoothReport* report) noexcept;
 void Free(PellandoSwapReport* report) noexcept;

@@ -10,6 +10,7 @@
 #include "toolapi/ApiReports.h"
 #include "tools/CreaseTool.h"
 #include "tools/MeshChoice.h"
+#include "tools/ObjTool.h"
 #include "tools/RewriteTools.h"
 #include "tools/ToolGuard.h"
 
@@ -31,6 +32,7 @@ tools::OptionNames ApiNames() {
 // level's struct begins with these fields.
 constexpr std::size_t kFirstCreaseOptionsSize = offsetof(PellandoCreaseOptions, hard_edges);
 constexpr std::size_t kFirstHardEdgeOptionsSize = sizeof(PellandoHardEdgeOptions);
+constexpr std::size_t kFirstObjOptionsSize = sizeof(PellandoObjOptions);
 
 // The caller's options, or false when its struct is not one the library
 // can read: too small, or setting fields the library does not know. A
@@ -162,6 +164,49 @@ int pellando_transfer_hard_edges(const char* meshPath, const char* scenePath, co
 }
 
 void pellando_free_hard_edge_report(PellandoHardEdgeReport* report) { toolapi::Free(report); }
+
+void pellando_obj_options_init(PellandoObjOptions* options) {
+    if (!options) return;
+    std::memset(options, 0, sizeof *options);
+    options->size = sizeof *options;
+    options->groups = 1;
+    options->smoothing = 1;
+}
+
+int pellando_scene_to_obj(const char* scenePath, const char* objPath, const PellandoObjOptions* given,
+                          PellandoObjReport** report) {
+    if (report) *report = nullptr;
+    if (!scenePath || !objPath) return PELLANDO_TOOLS_NULL_POINTER;
+    tools::ObjOptions options;
+    tools::ObjOutcome outcome;
+    const int result = tools::ToolGuarded([&] {
+        options.scenePath = scenePath;
+        options.objPath = objPath;
+        options.names = ApiNames();
+        PellandoObjOptions taken;
+        pellando_obj_options_init(&taken);
+        std::string problem;
+        if (!TakeOptions(given, taken, kFirstObjOptionsSize, "PellandoObjOptions", "pellando_obj_options_init",
+                         problem)) {
+            tools::StopSceneToObj(outcome, answers::Error::InvalidOptions, problem);
+            return outcome.code;
+        }
+        if (!given) pellando_obj_options_init(&taken);
+        options.groups = taken.groups != 0;
+        options.smoothing = taken.smoothing != 0;
+        options.uvs = taken.uvs != 0;
+        options.dryRun = taken.dry_run != 0;
+        options.meshNamed = taken.mesh_name != nullptr;
+        if (taken.mesh_name) options.meshName = taken.mesh_name;
+        tools::RunSceneToObj(options, outcome);
+        return outcome.code;
+    });
+    if (result != outcome.code) return result;  // thrown before the verdict: no report to make
+    tools::HandOver(report, [&] { return toolapi::MakeObjReport(result, options, outcome); });
+    return result;
+}
+
+void pellando_free_obj_report(PellandoObjReport* report) { toolapi::Free(report); }
 
 int pellando_list_meshes(const char* scenePath, PellandoMeshList** list) {
     if (list) *list = nullptr;

@@ -81,7 +81,8 @@ static const char kGroupsObj[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\n";
 /* The files this program makes, removed at the start and at the end. */
 static const char* const kFiles[] = {"mesh.obj", "more.obj", "scene.ma", "smooth.obj", "smooth-out.obj",
                                      "groups.obj", "groups-out.obj", "swap-target.obj", "missing.obj",
-                                     "kept.ma", "empty.ma", "quads.obj", "normals.obj", "both.obj", "hard.ma"};
+                                     "kept.ma", "empty.ma", "quads.obj", "normals.obj", "both.obj", "hard.ma",
+                                     "quads.ma", "history.ma", "back.obj"};
 
 static void WriteFileAs(const char* path, const char* bytes, const char* mode) {
     FILE* file = fopen(path, mode);
@@ -574,6 +575,77 @@ static void HardEdges(void) {
     pellando_free_crease_report(both);
 }
 
+/* Two quads whose shared edge (listed 4 1, soft) is creased: two crease
+ * regions, one smoothing group; and a mesh fed by construction history. */
+static const char kQuadScene[] =
+    "//Maya ASCII 2024 scene\n"
+    "createNode transform -n \"quads\";\n"
+    "createNode mesh -n \"quadsShape\" -p \"quads\";\n"
+    "\tsetAttr -s 6 \".vt[0:5]\"  0 0 0 1 0 0 2 0 0 0 1 0 1 1 0 2 1 0;\n"
+    "\tsetAttr -s 7 \".ed[0:6]\"  0 1 0 1 2 0 4 1 1 0 3 0 2 5 0 4 5 0 3 4 0;\n"
+    "\tsetAttr -s 2 -ch 8 \".fc[0:1]\" -type \"polyFaces\" \n\t\tf 4 0 -3 -7 -4\n\t\tf 4 1 4 -6 2;\n"
+    "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 1 \n\t\t2 1.9 ;\n"
+    "createNode transform -n \"box\";\n"
+    "createNode mesh -n \"boxShape\" -p \"box\";\n"
+    "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;\n"
+    "createNode polyCube -n \"polyCube1\";\n"
+    "connectAttr \"polyCube1.out\" \"boxShape.i\";\n";
+
+static void SceneToObj(void) {
+    PellandoObjOptions options;
+    PellandoObjReport* report = NULL;
+    pellando_obj_options_init(&options);
+    CHECK(options.size == sizeof options && options.groups == 1 && options.smoothing == 1 && !options.uvs);
+    CHECK(pellando_scene_to_obj("quads.ma", "back.obj", NULL, &report) == PELLANDO_TOOLS_OK);
+    if (report) {
+        CHECK(report->ok && report->written && !report->up_to_date && report->error == NULL);
+        CHECK_TEXT(report->mesh, "quadsShape");
+        CHECK_TEXT(report->mesh_parent, "quads");
+        CHECK(report->vertices == 6 && report->faces == 2 && report->edges == 7 && report->mesh_line == 3);
+        CHECK(report->regions == 2 && report->creased_edges == 1 && report->creases_not_carried == 0);
+        CHECK(report->border_edges == 6 && report->hard_edges == 6 && report->smoothing_groups == 1);
+        CHECK(report->crease_value_count == 1 && report->crease_values && strcmp(report->crease_values[0], "1.9") == 0);
+        CHECK(report->warning_count == 0 && report->history_source == NULL);
+    }
+    pellando_free_obj_report(report);
+    {
+        /* Read as text: the platform's line ends. */
+        char* text = ReadFileAs("back.obj", "r");
+        CHECK(text && strstr(text, "\nv 2 1 0\ng crease_region_1\ns 1\nf 1 2 5 4\ng crease_region_2\nf 2 3 6 5\n"));
+        free(text);
+    }
+    /* The same again: left alone. */
+    CHECK(pellando_scene_to_obj("quads.ma", "back.obj", NULL, &report) == PELLANDO_TOOLS_OK);
+    CHECK(report && report->up_to_date && !report->written);
+    pellando_free_obj_report(report);
+
+    options.mesh_name = "boxShape";
+    CHECK(pellando_scene_to_obj("quads.ma", "back.obj", &options, &report) == PELLANDO_TOOLS_REFUSED);
+    if (report) {
+        CHECK_TEXT(report->error, "mesh-from-history");
+        CHECK_TEXT(report->history_source, "polyCube1");
+        CHECK(report->message && strstr(report->message, "connectAttr \"polyCube1.out\" \"boxShape.i\"") &&
+              strstr(report->message, "mesh_name"));
+        CHECK(report->faces == -1 && !report->written);
+    }
+    pellando_free_obj_report(report);
+    /* The deformer scene of the crease transfers: its faces do not close. */
+    options.mesh_name = "gridShape";
+    CHECK(pellando_scene_to_obj("scene.ma", "back.obj", &options, &report) == PELLANDO_TOOLS_FAILED);
+    if (report) {
+        CHECK_TEXT(report->error, "mesh-inconsistent");
+        CHECK(report->message && strstr(report->message, "does not close"));
+    }
+    pellando_free_obj_report(report);
+    CHECK(pellando_scene_to_obj("quads.ma", "quads.ma", NULL, &report) == PELLANDO_TOOLS_OUTPUT_IS_INPUT);
+    pellando_free_obj_report(report);
+    options.size = 4;
+    CHECK(pellando_scene_to_obj("quads.ma", "back.obj", &options, &report) == PELLANDO_TOOLS_INVALID_ARGUMENT);
+    CHECK(report && report->error && strcmp(report->error, "invalid-options") == 0);
+    pellando_free_obj_report(report);
+    CHECK(pellando_scene_to_obj(NULL, "back.obj", NULL, &report) == PELLANDO_TOOLS_NULL_POINTER && !report);
+}
+
 static void RemoveFiles(void) {
     for (size_t i = 0; i < sizeof kFiles / sizeof kFiles[0]; ++i) remove(kFiles[i]);
 }
@@ -592,6 +664,8 @@ int main(void) {
     MeshList();
     CreaseTransfers();
     HardEdges();
+    WriteFile("quads.ma", kQuadScene);
+    SceneToObj();
     Rewrites();
     WriteFile("kept.ma", kScene);
     WriteFile("empty.ma", "");
