@@ -145,6 +145,8 @@ RUNS = [
     ["creases", "ring.obj", "ring-edited.ma", "--smoothing-groups", "--dry-run", "--preview", "ring.svg"],
     ["hard-edges", "pipe.obj", "pipe.ma"],
     ["hard-edges", "cube.obj", "cube-deformed.ma", "--mesh", "pCube"],
+    ["to-obj", "pipe.ma", "pipe-back.obj", "--uvs"],
+    ["to-obj", "cube-deformed.ma", "back.obj", "--mesh", "nope"],
     ["meshes", "cube-deformed.ma"],
     ["smooth-to-groups", "cube.obj", "groups.obj"],
     ["swap-vertices", "cube-moved.obj", "cube.obj"],
