@@ -1,7 +1,9 @@
 // Faults that only a file system can make, on every platform the tests run
 // on (wine included): a disk that fills up during a rewrite, outputs on a
 // read-only mount, and outputs that must be copied over in place (their
-// folder cannot be written) on a disk without room for the new content. The
+// folder cannot be written) on a disk without room for the new content;
+// and on XFS file systems, a disk that fills up while the part of a cloned
+// scene that changes is written, and clones the file system refuses. The
 // file systems come from tests/faultfs.sh through PELLANDO_FAULT_DIR; where
 // they cannot be made the tests skip.
 #include <gtest/gtest.h>
@@ -18,10 +20,12 @@
 
 #include "Child.h"
 #include "MayaScene.h"
+#include "Mounts.h"
 #include "Target.h"
 #include "Plugin.h"
 #include "Scratch.h"
 #include "files/FileReplacer.h"
+#include "transfer/CreaseTransfer.h"
 
 namespace {
 
@@ -281,6 +285,118 @@ TEST_F(MountedFaultTest, TheProbeOfAReplacementFindsWhatWritingWouldMeet) {
     // Nothing was made anywhere.
     EXPECT_EQ(namesInFull(), (Names{"filler", "scene.ma"}));
     EXPECT_EQ(Scratch::NamesIn(root_ + "/locked"), (Names{"mesh.obj", "scene.ma", "target.obj"}));
+}
+
+// A crease transfer whose scene's statement comes early, before some MiB of
+// other nodes: on a file system that clones, the part of the scene written
+// over the clone is that large.
+struct ClonedTransfer {
+    std::string mesh = "v 0 0 0\nv 1 0 0\nv 1 1 0\ng a\nf 1 2 3\n";
+    std::string scene;
+    ClonedTransfer() {
+        maya::AppendSceneStart(scene, "scene.ma");
+        maya::AppendMeshStart(scene, "mesh");
+        maya::AppendEdgeList(scene, {{0, 1}, {1, 2}, {2, 0}});
+        maya::AppendFaceList(scene);
+        scene += maya::EmptyCreaseStatement();
+        maya::AppendMeshEnd(scene);
+        for (int i = 0; scene.size() < (3u << 20); ++i)
+            scene += "createNode transform -n \"group" + std::to_string(i) + "\";\n\tsetAttr \".t\" -type \"double3\" 1 2 3 ;\n";
+        maya::AppendSceneEnd(scene, "scene.ma");
+    }
+    // The transfer on the files in `folder`, with its report.
+    float run(const std::string& folder, transfer::CreaseReport& report, bool clone = true) const {
+        transfer::CreaseRequest request;
+        request.meshPath = folder + "/mesh.obj";
+        request.scenePath = folder + "/scene.ma";
+        transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
+        schedule.clone = clone;
+        return transfer::TransferCreases(request, &report, schedule).exportResult();
+    }
+    // The scene as a copy writes it, on the temporary folder's disk.
+    std::string copied() const {
+        Scratch scratch;
+        scratch.write("mesh.obj", mesh);
+        scratch.write("scene.ma", scene);
+        transfer::CreaseReport report;
+        if (run(scratch.path(), report, false) != 1) return std::string();  // its one group
+        return scratch.read("scene.ma");
+    }
+};
+
+// Writes `path` until its disk has at most `left` bytes for more, in large
+// pieces while there is room for them.
+void FillDiskLeaving(const std::string& path, std::uintmax_t left) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    const std::string folder = fs::path(path).parent_path().string();
+    for (std::size_t piece = 1 << 20; piece >= 4096; piece /= 16) {
+        const std::string block(piece, 'f');
+        while (fs::space(folder).available > left + piece &&
+               std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
+        }
+    }
+    std::fclose(file);
+}
+
+// The disk fills up while the part of a cloned scene from its first change
+// on is written: the transfer fails with the scene as it was and nothing
+// left; with room again it writes what a copy writes.
+TEST_F(MountedFaultTest, DiskFillsUpWhileTheChangedPartOfAClonedSceneIsWritten) {
+    std::string why;
+    const std::string xfs = mounts::Xfs("full", why);
+    if (xfs.empty()) GTEST_SKIP() << why;
+    if (!target::kClonesOnXfs) GTEST_SKIP() << "this build clones on ReFS only";
+    const ClonedTransfer files;
+    const std::string expected = files.copied();
+    ASSERT_FALSE(expected.empty());
+    Scratch scratch(xfs);
+    scratch.write("mesh.obj", files.mesh);
+    scratch.write("scene.ma", files.scene);
+    FillDiskLeaving(xfs + "/filler", 1 << 20);
+    transfer::CreaseReport report;
+    EXPECT_EQ(files.run(scratch.path(), report), PELLANDO_CANNOT_WRITE);
+    EXPECT_TRUE(report.cloned);  // the clone was made; writing over it failed
+    EXPECT_EQ(report.writeFailure, files::WriteFailure::Write);
+    EXPECT_EQ(report.writeError, ENOSPC);
+    EXPECT_TRUE(scratch.read("scene.ma") == files.scene);
+    EXPECT_EQ(scratch.names(), (Names{"mesh.obj", "scene.ma"}));
+    fs::remove(xfs + "/filler");
+    report = transfer::CreaseReport();
+    EXPECT_EQ(files.run(scratch.path(), report), 1.0f);
+    EXPECT_TRUE(report.cloned);
+    EXPECT_TRUE(scratch.read("scene.ma") == expected);
+    EXPECT_EQ(scratch.names(), (Names{"mesh.obj", "scene.ma"}));
+}
+
+// A file system that refuses every clone (XFS made without reflinks): the
+// transfer copies the scene as ever and writes what a copy writes; on the
+// same disk full, it fails with the scene as it was and nothing left.
+TEST_F(MountedFaultTest, ACloneRefusedIsACopy) {
+    std::string why;
+    const std::string xfs = mounts::Xfs("plain", why);
+    if (xfs.empty()) GTEST_SKIP() << why;
+    const ClonedTransfer files;
+    const std::string expected = files.copied();
+    ASSERT_FALSE(expected.empty());
+    Scratch scratch(xfs);
+    scratch.write("mesh.obj", files.mesh);
+    scratch.write("scene.ma", files.scene);
+    transfer::CreaseReport report;
+    EXPECT_EQ(files.run(scratch.path(), report), 1.0f);
+    EXPECT_FALSE(report.cloned);
+    EXPECT_TRUE(scratch.read("scene.ma") == expected);
+    EXPECT_EQ(scratch.names(), (Names{"mesh.obj", "scene.ma"}));
+
+    scratch.write("scene.ma", files.scene);
+    FillDiskLeaving(xfs + "/filler", 1 << 20);
+    report = transfer::CreaseReport();
+    EXPECT_EQ(files.run(scratch.path(), report), PELLANDO_CANNOT_WRITE);
+    EXPECT_FALSE(report.cloned);
+    EXPECT_EQ(report.writeError, ENOSPC);
+    EXPECT_TRUE(scratch.read("scene.ma") == files.scene);
+    EXPECT_EQ(scratch.names(), (Names{"mesh.obj", "scene.ma"}));
+    fs::remove(xfs + "/filler");
 }
 
 #ifndef _WIN32
