@@ -38,14 +38,21 @@
 // write() on from the first change), with every rule above kept. Where it
 // cannot, the replacement starts empty and the caller writes it whole:
 //
-//   files::FileReplacer out;
+//   files::FileReplacer out(rules);
 //   if (!out.open(scene, scene)) return CannotWrite;
 //   if (out.cloned()) {
-//       out.overwrite(at, bytes, size);  // for each changed stretch
+//       out.overwrite(at, bytes, size);  // each changed stretch, by its place in the scene
 //   } else {
 //       ...                             // the whole content, as ever
 //   }
 //   if (!out.commit()) return CannotWrite;
+//
+// The clone holds the source's bytes as they are: where a copy by the text
+// rules would change others too (under the Windows rules, a lone LF gets
+// its CR and every later byte moves), the rewrite truncate()s at the first
+// of them and writes the rest. A clone of the target that is written over
+// at the same size is compared with the target only from the first byte
+// written over, so that an unchanged() rewrite costs no whole reading.
 #pragma once
 
 #include <cstddef>
