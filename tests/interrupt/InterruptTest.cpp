@@ -167,17 +167,21 @@ protected:
                 ++interrupted;
                 // Its last words say whether the scene was written, as it was
                 // (unless the signal came before the program could handle it:
-                // then it said nothing, and did nothing).
+                // then it said nothing, and did nothing; or before it knew
+                // which files it would write: then it wrote none).
                 const bool wasWritten = content == written;
-                const std::string words = std::string("pellando creases: interrupted (") + names[attempt % 3] +
-                                          "): scene " + (wasWritten ? "written" : "not written") +
-                                          "; every file is whole, and no temporary file is left\n";
+                const std::string start = std::string("pellando creases: interrupted (") + names[attempt % 3] + "): ";
+                const std::string end = "; every file is whole, and no temporary file is left\n";
+                const std::string words = start + "scene " + (wasWritten ? "written" : "not written") + end;
+                const std::string early = start + "nothing was being written" + end;
                 const std::string err = said.read("err");
+                const auto saidLast = [&err](const std::string& last) {
+                    return err.size() >= last.size() && err.compare(err.size() - last.size(), last.size(), last) == 0;
+                };
                 const bool silent = err.empty() && said.read("out").empty() && !wasWritten;
-                EXPECT_TRUE(silent || (err.size() >= words.size() &&
-                                       err.compare(err.size() - words.size(), words.size(), words) == 0))
-                    << now << ": " << err;
-                if (json && !silent) {
+                const bool beforeItsOutputs = saidLast(early) && !wasWritten;
+                EXPECT_TRUE(silent || beforeItsOutputs || saidLast(words)) << now << ": " << err;
+                if (json && !silent && !beforeItsOutputs) {
                     const std::string out = said.read("out");
                     EXPECT_NE(out.find("\"error\": \"interrupted\""), std::string::npos) << now << ": " << out;
                     EXPECT_NE(out.find(std::string("\"role\": \"scene\", \"path\": \"") + scene + "\", \"written\": " +
