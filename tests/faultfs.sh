@@ -13,7 +13,9 @@
 # and XFS file systems, each an image file mounted on a loop device:
 #   DIR/xfs/clones   made with reflinks: files are cloned there;
 #   DIR/xfs/full     the same, for tests that fill it up;
-#   DIR/xfs/plain    made without reflinks: every clone is refused.
+#   DIR/xfs/plain    made without reflinks: every clone is refused;
+#   DIR/xfs/plainfull  the same, for tests that fill it up (the other tests
+#                    run beside them and must not find their disk full).
 # Mounting needs root; elsewhere DIR/unavailable says why and the tests that
 # need the mounts skip. Where only the XFS ones cannot be made (no mkfs.xfs,
 # no loop device), DIR/xfs/unavailable says why and only their tests skip.
@@ -23,7 +25,7 @@ action=$1 dir=$2
 
 locked_files="scene.ma mesh.obj target.obj"
 
-xfs_mounts="clones full plain"
+xfs_mounts="clones full plain plainfull"
 
 cleanup() {
   for name in $locked_files; do
@@ -48,7 +50,7 @@ xfs_setup() {
   else
     for name in $xfs_mounts; do
       reflink=1
-      [ "$name" = plain ] && reflink=0
+      case "$name" in plain*) reflink=0 ;; esac
       mkdir -p "$dir/xfs/$name"
       if ! truncate -s 320M "$dir/xfs/$name.img" ||
          ! mkfs.xfs -q -m reflink=$reflink "$dir/xfs/$name.img" >"$dir/xfs/mkfs.log" 2>&1; then

@@ -396,7 +396,7 @@ TEST_F(MountedFaultTest, DiskFillsUpWhileTheChangedPartOfAClonedSceneIsWritten) 
 // same disk full, it fails with the scene as it was and nothing left.
 TEST_F(MountedFaultTest, ACloneRefusedIsACopy) {
     std::string why;
-    const std::string xfs = mounts::Xfs("plain", why);
+    const std::string xfs = mounts::Xfs("plainfull", why);
     if (xfs.empty()) GTEST_SKIP() << why;
     for (bool hard : {false, true}) {
         const ClonedTransfer files(hard);

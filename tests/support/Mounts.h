@@ -1,7 +1,8 @@
 // The XFS file systems that tests/faultfs.sh mounts beside the fault file
 // systems, for the tests of cloning: "clones" (made with reflinks: files are
-// cloned there), "full" (the same, for tests that fill it up) and "plain"
-// (made without reflinks: every clone is refused). The build tells the test
+// cloned there), "full" (the same, for tests that fill it up), "plain"
+// (made without reflinks: every clone is refused) and "plainfull" (the
+// same, for tests that fill it up). The build tells the test
 // programs their folder, PELLANDO_FAULT_DIR (under wine as wine names it).
 #pragma once
 
