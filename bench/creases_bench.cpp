@@ -26,6 +26,11 @@
 // --uvs`, beside the loaders reading that OBJ file; its peak memory a face.
 // `creases_bench --to-obj [M]` runs that part alone.
 //
+// The files are made in a folder under BENCH_DIR (default /tmp): on a file
+// system that clones files (XFS or btrfs with reflinks), the scene's
+// replacement is a clone of the scene, written only where it changes (the
+// statement on, the flag digits), and the first lines say whether it was.
+//
 // `creases_bench --generate DIR [N]` only writes the grid mesh (grid.obj,
 // grid.mtl) and its scene (grid.ma) into DIR, for benchmarks of other builds
 // (bench/wine-bench.sh), and prints one line: "quads N groups G obj_bytes B
@@ -43,6 +48,7 @@
 #include "Harness.h"
 #include "MayaScene.h"
 #include "Subcommands.h"
+#include "transfer/CreaseTransfer.h"
 
 namespace {
 
@@ -87,14 +93,14 @@ void GenerateObj(const std::string& path, const std::string& materialPath, const
     for (int y = 0; y <= grid.n; ++y) {
         for (int x = 0; x <= grid.n; ++x)
             out.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "vt %.6f %.6f\n",
-                                                                     double(x) / grid.n, double(y) / grid.n)));
+                                                                    double(x) / grid.n, double(y) / grid.n)));
         file.flushSome();
     }
     for (int y = 0; y <= grid.n; ++y) {
         for (int x = 0; x <= grid.n; ++x) {
             unsigned tilt = static_cast<unsigned>(x * 7 + y * 13) % 1000;
             out.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "vn 0.%03u -0.%03u 0.999%03u\n",
-                                                                     tilt, 999 - tilt, tilt)));
+                                                                    tilt, 999 - tilt, tilt)));
         }
         file.flushSome();
     }
@@ -420,6 +426,18 @@ float Program(std::vector<std::string> arguments) {
     return static_cast<float>(cli::RunSubcommand(static_cast<int>(argv.size()), argv.data(), "pellando"));
 }
 
+// Whether a transfer on these files writes the scene over a clone of it:
+// one transfer with a report, which writes another crease value.
+bool SceneCloned(const std::string& obj, const std::string& scene) {
+    transfer::CreaseRequest request;
+    request.meshPath = obj;
+    request.scenePath = scene;
+    request.value = "998";
+    transfer::CreaseReport report;
+    transfer::TransferCreases(request, &report);
+    return report.cloned;
+}
+
 // The loaders' programs, where they are at hand.
 struct Loader {
     const char* name;
@@ -452,7 +470,8 @@ struct Row {
 // The median over the rounds of a / b.
 double MedianRatio(const Row& a, const Row& b) {
     std::vector<double> ratios;
-    for (std::size_t i = 0; i < a.seconds.size() && i < b.seconds.size(); ++i) ratios.push_back(a.seconds[i] / b.seconds[i]);
+    for (std::size_t i = 0; i < a.seconds.size() && i < b.seconds.size(); ++i)
+        ratios.push_back(a.seconds[i] / b.seconds[i]);
     return bench::Median(ratios);
 }
 
@@ -554,8 +573,12 @@ int main(int argc, char** argv) {
     const std::uint64_t sceneBytes = bench::FileSize(scene);
     const std::uint64_t bytes = objBytes + sceneBytes;
     const int groups = grid.groups();
-    std::printf("GetCreases on %d x %d quads in %d groups: OBJ %.1f MB, scene %.1f MB; %d rounds, medians\n",
-                grid.n, grid.n, groups, objBytes / 1e6, sceneBytes / 1e6, rounds);
+    std::printf("GetCreases on %d x %d quads in %d groups: OBJ %.1f MB, scene %.1f MB; %d rounds, medians\n", grid.n,
+                grid.n, groups, objBytes / 1e6, sceneBytes / 1e6, rounds);
+    const char* where = std::getenv("BENCH_DIR");
+    std::printf("  in %s: the scene is %s\n", where && *where ? where : "/tmp",
+                SceneCloned(obj, scene) ? "cloned, and written only where it changes"
+                                        : "copied whole (its file system does not clone)");
     std::printf("  %-34s %10s %14s %12s\n", "", "time", "its files", "peak memory");
 
     std::uint64_t lines = bench::CountLines(obj) + bench::CountLines(scene);  // warms the page cache
@@ -572,8 +595,7 @@ int main(int argc, char** argv) {
         // statement of another size, as the export's next round does in its
         // turn: a scene that holds the statement already is left alone, and
         // would time a comparison instead of a rewrite.
-        bench::ChildRun report =
-            bench::RunInChild([&] { return Program({"creases", obj, scene, "--value", "999"}); });
+        bench::ChildRun report = bench::RunInChild([&] { return Program({"creases", obj, scene, "--value", "999"}); });
         if (report.result != 0) same = false;
         reported.add(report);
         // The flags, each run changing those the run before set by the
@@ -584,8 +606,9 @@ int main(int argc, char** argv) {
             return bench::RunInChild([&] { return Program({"hard-edges", obj, scene, "--from", from}); });
         };
         if (hardEdges("normals").result != 0) same = false;
-        bench::ChildRun both = bench::RunInChild(
-            [&] { return Program({"creases", obj, scene, "--value", "998", "--hard-edges=smoothing-groups"}); });
+        bench::ChildRun both = bench::RunInChild([&] {
+            return Program({"creases", obj, scene, "--value", "998", "--hard-edges=smoothing-groups"});
+        });
         if (both.result != 0) same = false;
         withFlags.add(both);
         bench::ChildRun byNormals = hardEdges("normals");
@@ -632,10 +655,11 @@ int main(int argc, char** argv) {
     bench::ChildRun preview = bench::RunInChild([&] { return Program({"creases", obj, scene, "--preview", svg}); });
     const double transfer = creases.median();
     bench::PrintRate("pellando creases --preview", bytes, preview.seconds);
-    std::printf("  exit status %g; the preview adds %.2f s to GetCreases (%.2f x its time); peak memory %.1f MiB "
-                "(report alone %.1f MiB); picture %.1f MB\n",
-                static_cast<double>(preview.result), preview.seconds - transfer, preview.seconds / transfer,
-                preview.peakMiB, reported.peakMiB, bench::FileSize(svg) / 1e6);
+    std::printf(
+        "  exit status %g; the preview adds %.2f s to GetCreases (%.2f x its time); peak memory %.1f MiB "
+        "(report alone %.1f MiB); picture %.1f MB\n",
+        static_cast<double>(preview.result), preview.seconds - transfer, preview.seconds / transfer, preview.peakMiB,
+        reported.peakMiB, bench::FileSize(svg) / 1e6);
     same = same && preview.result == 0;
 
     // A fresh scene, all hard: every flag but the blocks' borders changes, about
@@ -643,8 +667,9 @@ int main(int argc, char** argv) {
     GenerateScene(scene, grid);
     sync();
     bench::CountLines(scene);  // warms the page cache
-    bench::ChildRun fresh =
-        bench::RunInChild([&] { return Program({"hard-edges", obj, scene, "--from", "smoothing-groups"}); });
+    bench::ChildRun fresh = bench::RunInChild([&] {
+        return Program({"hard-edges", obj, scene, "--from", "smoothing-groups"});
+    });
     same = same && fresh.result == 0;
     bench::PrintRate("pellando hard-edges, most flags change", bytes, fresh.seconds);
     std::printf("  exit status %g; %.2f x GetCreases; peak memory %.1f MiB\n", static_cast<double>(fresh.result),
@@ -659,7 +684,8 @@ int main(int argc, char** argv) {
         bench::CountLines(torusObj);  // warms the page cache
         Row torus;
         for (int round = 0; round < rounds; ++round) {
-            bench::ChildRun run = bench::RunInChild([&] { return bench::CallExport("GetCreases", torusObj, 0, torusScene); });
+            bench::ChildRun run =
+                bench::RunInChild([&] { return bench::CallExport("GetCreases", torusObj, 0, torusScene); });
             if (run.result != 1) same = false;
             torus.add(run);
         }
@@ -679,8 +705,10 @@ int main(int argc, char** argv) {
     Row quadsCount, quadsCreases;
     bool quadsSame = true;
     for (int round = 0; round < rounds; ++round) {
-        quadsCount.add(bench::RunInChild([&] { return float(bench::CountLines(quadsObj) + bench::CountLines(quadsScene)); }));
-        bench::ChildRun run = bench::RunInChild([&] { return bench::CallExport("GetCreases", quadsObj, 0, quadsScene); });
+        quadsCount.add(
+            bench::RunInChild([&] { return float(bench::CountLines(quadsObj) + bench::CountLines(quadsScene)); }));
+        bench::ChildRun run =
+            bench::RunInChild([&] { return bench::CallExport("GetCreases", quadsObj, 0, quadsScene); });
         if (run.result != 1000) quadsSame = false;
         quadsCreases.add(run);
     }
@@ -694,7 +722,8 @@ int main(int argc, char** argv) {
     std::printf("  result %s; GetCreases / line count: %.2f\n", quadsSame ? "as expected" : "WRONG",
                 MedianRatio(quadsCreases, quadsCount));
     std::printf("  peak memory a crease edge: %.1f bytes", quadsCreases.peaksMiB[0] * 1048576.0 / creaseEdges);
-    if (rounds > 1) std::printf(" (%.1f when the scene holds the statement of a run before)", again * 1048576.0 / creaseEdges);
+    if (rounds > 1)
+        std::printf(" (%.1f when the scene holds the statement of a run before)", again * 1048576.0 / creaseEdges);
     std::printf("\n");
     const bool back = ToObj(folder, argc > 2 ? std::max(1, std::atoi(argv[2])) : kMeshSide, rounds, loaders);
     return same && quadsSame && back ? 0 : 1;

@@ -75,8 +75,8 @@ extern "C" {
 /* The interface's level: 2 for this header. pellando_tools_api_level()
  * answers the level of the library loaded; a library of a higher level has
  * everything of the lower ones. Level 2 added PELLANDO_TOOLS_WRONG_FILE_KIND
- * and, at the end of the reports, up_to_date, system_error and mesh_faces;
- * pellando_export_result_text(); the hard-edge transfer
+ * and, at the end of the reports, up_to_date, system_error, mesh_faces and
+ * scene_cloned; pellando_export_result_text(); the hard-edge transfer
  * (pellando_transfer_hard_edges, PELLANDO_TOOLS_NO_SMOOTHING) and, at the
  * end of the crease options and report, hard_edges. Level 3 added the way
  * back, a scene's mesh as OBJ (pellando_scene_to_obj). */
@@ -299,6 +299,10 @@ typedef struct PellandoCreaseReport {
     int system_error;                    /* the system's error number (errno) behind a failure; 0 when none */
     int64_t mesh_faces;                  /* the mesh's face lines ("f"); -1 when it was not read */
     const PellandoEdgeFlags* hard_edges; /* with options->hard_edges, the flags; else NULL */
+    int scene_cloned;                    /* 1: the scene's replacement began as a clone of the scene, which its
+                                            file system made without copying (XFS, btrfs, APFS, ReFS): only
+                                            what changed was written. 0: it was written whole (another file
+                                            system, a dry run, or the clone failed) */
 } PellandoCreaseReport;
 
 /*
@@ -389,6 +393,8 @@ typedef struct PellandoHardEdgeReport {
     size_t warning_count;
     const PellandoSceneMesh* candidates; /* as in PellandoCreaseReport */
     size_t candidate_count;
+    int scene_cloned; /* as in PellandoCreaseReport: the changed flag digits alone were written over a
+                         clone of the scene */
 } PellandoHardEdgeReport;
 
 /*

@@ -8,8 +8,10 @@
 # the Python package, pkg-config for the test of a host project against the install tree,
 # an XML parser and Python for the checks of the program's SVG and JSON
 # output; man and zsh for the checks of the manual page and the shell
-# completions; and wine32 to run the 32-bit Windows build where this machine runs
-# 32-bit x86 code natively.
+# completions; xfsprogs for the tests and benchmarks on a file system that
+# clones files (an XFS image with reflink, mounted on a loop device); and
+# wine32 to run the 32-bit Windows build where this machine runs 32-bit x86
+# code natively.
 set -eu
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
@@ -22,7 +24,7 @@ for package in cmake g++ make googletest util-linux binutils \
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine wine64 \
     clang clang-format libclang-rt-14-dev libc++-dev libc++abi-dev pkgconf \
     python3-pytest python3-setuptools python3-wheel python3-pip python3-venv mypy \
-    libxml2-utils python3 man-db groff-base zsh \
+    libxml2-utils python3 man-db groff-base zsh xfsprogs \
     "$@"; do
   installed "$package" || missing="$missing $package"
 done

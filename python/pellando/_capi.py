@@ -151,6 +151,7 @@ class PellandoCreaseReport(ctypes.Structure):
         ("system_error", ctypes.c_int),
         ("mesh_faces", ctypes.c_int64),
         ("hard_edges", ctypes.POINTER(PellandoEdgeFlags)),
+        ("scene_cloned", ctypes.c_int),
     ]
 
 
@@ -185,6 +186,7 @@ class PellandoHardEdgeReport(ctypes.Structure):
         ("warning_count", ctypes.c_size_t),
         ("candidates", ctypes.POINTER(PellandoSceneMesh)),
         ("candidate_count", ctypes.c_size_t),
+        ("scene_cloned", ctypes.c_int),
     ]
 
 

@@ -159,6 +159,7 @@ class CreaseReport:
     mesh_faces: Optional[int] = None  # the mesh's face lines ("f")
     system_error: int = 0         # the system's error number behind a failure (errno); 0 when none
     hard_edges: Optional[EdgeFlags] = None  # with hard_edges asked for: the edge list's flags
+    scene_cloned: bool = False    # the scene's replacement began as a clone of it: only what changed was written
 
     @property
     def warning_codes(self) -> Tuple[str, ...]:
@@ -215,6 +216,7 @@ class HardEdgeReport:
     system_error: int             # the system's error number behind a failure (errno); 0 when none
     warnings: Tuple[ReportWarning, ...]
     candidates: Tuple[SceneMesh, ...]  # no-such-mesh, ambiguous-mesh: the meshes the name may have meant
+    scene_cloned: bool = False    # the scene's replacement began as a clone of it: only the changed flags were written
 
     @property
     def warning_codes(self) -> Tuple[str, ...]:
@@ -355,7 +357,8 @@ def _hard_edge_report(r: _capi.PellandoHardEdgeReport) -> HardEdgeReport:
         unmatched=f.unmatched, edge_by_edge=f.edge_by_edge, size_kept=f.size_kept, mesh_name=_text(r.mesh_name),
         dry_run=bool(r.dry_run), strict=bool(r.strict), force=bool(r.force), scene_changed=bool(r.scene_changed),
         in_place=bool(r.in_place), up_to_date=bool(r.up_to_date), system_error=int(r.system_error),
-        warnings=_warnings(r.warnings, r.warning_count), candidates=_meshes(r.candidates, r.candidate_count))
+        warnings=_warnings(r.warnings, r.warning_count), candidates=_meshes(r.candidates, r.candidate_count),
+        scene_cloned=bool(r.scene_cloned))
 
 
 def _crease_report(r: _capi.PellandoCreaseReport) -> CreaseReport:
@@ -377,7 +380,8 @@ def _crease_report(r: _capi.PellandoCreaseReport) -> CreaseReport:
         force=bool(r.force), scene_changed=bool(r.scene_changed), in_place=bool(r.in_place),
         warnings=_warnings(r.warnings, r.warning_count), candidates=_meshes(r.candidates, r.candidate_count),
         up_to_date=bool(r.up_to_date), mesh_faces=_count(r.mesh_faces), system_error=r.system_error,
-        hard_edges=_edge_flags(r.hard_edges.contents) if r.hard_edges else None)
+        hard_edges=_edge_flags(r.hard_edges.contents) if r.hard_edges else None,
+        scene_cloned=bool(r.scene_cloned))
 
 
 Struct = TypeVar("Struct", bound=ctypes.Structure)

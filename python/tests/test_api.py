@@ -105,7 +105,8 @@ def json_fields(report):
         "scene_read", "scene_mesh_node", "scene_mesh_parent", "scene_mesh_intermediate", "scene_vertices",
         "scene_edges", "written", "dropped", "statement", "first_line", "last_line", "old_edges", "old_pairs",
         "old_creased", "old_values", "kept", "statement_pairs", "mesh_name", "value", "keep", "dry_run", "strict",
-        "force", "scene_changed", "in_place", "result", "meaning", "mesh_faces", "up_to_date", "system_error")}
+        "force", "scene_changed", "in_place", "result", "meaning", "mesh_faces", "up_to_date", "system_error",
+        "scene_cloned")}
     fields["old_values"] = None if report.old_values is None else list(report.old_values)
     fields["warnings"] = [warning.text for warning in report.warnings]
     fields["warning_codes"] = list(report.warning_codes)

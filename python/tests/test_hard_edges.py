@@ -35,7 +35,7 @@ FIELDS = (
     "scene_mesh_parent", "scene_mesh_intermediate", "scene_vertices", "scene_edges", "source", "source_asked",
     "mesh_smoothing_groups", "mesh_normals", "hard_before", "soft_before", "hard_after", "soft_after",
     "other_flags", "changed", "border", "non_manifold", "unmatched", "edge_by_edge", "size_kept", "mesh_name",
-    "dry_run", "strict", "force", "scene_changed", "in_place", "up_to_date", "system_error", "meaning")
+    "dry_run", "strict", "force", "scene_changed", "in_place", "up_to_date", "scene_cloned", "system_error", "meaning")
 
 
 def json_fields(report):

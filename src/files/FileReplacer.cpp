@@ -9,6 +9,7 @@
 
 #include "platform/Interruption.h"
 #include "platform/Platform.h"
+#include "platform/SameFile.h"
 
 namespace files {
 
@@ -33,12 +34,16 @@ std::string uniqueSuffix() {
     return text;
 }
 
-// Creates a new file in `folder` that no one else has; its name goes to `name`.
-// A file that stays (not deleted on close) is registered for interrupts in
-// `slot` before it exists; the creation is a step an interrupt waits for, so
-// that a file is never made after the registered ones were removed.
-int createUnique(const std::string& folder, bool deleteOnClose, std::string& name, int& slot) {
+// Creates a new file in `folder` that no one else has (a clone of the file
+// open as `cloneOf` where it can be one, when that is not -1: `cloned` says
+// so); its name goes to `name`. A file that stays (not deleted on close) is
+// registered for interrupts in `slot` before it exists; the creation is a
+// step an interrupt waits for, so that a file is never made after the
+// registered ones were removed.
+int createUnique(const std::string& folder, bool deleteOnClose, int cloneOf, bool& cloned, std::string& name,
+                 int& slot) {
     platform::interruption::CriticalStep step;
+    cloned = false;
     if (step.interrupted()) {
         errno = EINTR;
         return -1;
@@ -47,7 +52,8 @@ int createUnique(const std::string& folder, bool deleteOnClose, std::string& nam
         name = folder;
         name.append(platform::kTemporaryPrefix).append(uniqueSuffix()).append(".tmp");
         if (!deleteOnClose) slot = platform::interruption::RegisterTemporary(name.c_str());
-        int fd = platform::CreateExclusive(name, deleteOnClose);
+        int fd = cloneOf >= 0 ? platform::CreateMaybeCloned(name, cloneOf, cloned)
+                              : platform::CreateExclusive(name, deleteOnClose);
         if (fd >= 0) return fd;
         const int error = errno;
         platform::interruption::ReleaseTemporary(slot);
@@ -116,12 +122,15 @@ bool FileReplacer::fail(WriteFailure why, int error) {
     return false;
 }
 
-bool FileReplacer::open(const char* target) {
+bool FileReplacer::open(const char* target) { return open(target, nullptr); }
+
+bool FileReplacer::open(const char* target, const char* source) {
     abandon();
     failure_ = WriteFailure::None;
     error_ = 0;
     staged_ = false;
     unchanged_ = false;
+    cloned_ = false;
     failed_ = true;  // until everything below succeeds
     if (!target || !*target) return fail(WriteFailure::Open, ENOENT);
     given_ = target;
@@ -133,7 +142,20 @@ bool FileReplacer::open(const char* target) {
     stamp_ = platform::StampOf(target_);
     checkStamp_ = regular;
     std::string folder = platform::FolderOf(target_);
-    if (regular) fd_ = createUnique(folder, false, temp_, slot_);
+    std::uint64_t cloneSize = 0;
+    // Whatever stops a clone (a file system that cannot, another disk, a
+    // source that is no file or cannot be read), the file is made empty. (A
+    // pipe is not even opened: that would wait for a writer.)
+    std::uint64_t sourceSize = 0;
+    const bool cloneable = regular && source && platform::RegularFileSize(source, sourceSize);
+    const int from = cloneable ? platform::OpenForReading(source) : -1;
+    if (regular) fd_ = createUnique(folder, false, from, cloned_, temp_, slot_);
+    if (from >= 0) platform::CloseFile(from);
+    if (cloned_ && !(platform::RegularFileSize(fd_, cloneSize) && platform::SeekTo(fd_, cloneSize))) {
+        const int error = errno;
+        dropTemporary();
+        return fail(WriteFailure::Open, error);
+    }
     if (fd_ < 0) {
         const int error = regular ? errno : 0;
         // The target may be written where its folder may not (no permission,
@@ -143,7 +165,8 @@ bool FileReplacer::open(const char* target) {
         if (!mayStage) return fail(error == EINTR ? WriteFailure::Interrupted : WriteFailure::Open, error);
         std::string staging;
         int unused = -1;
-        fd_ = createUnique(platform::StagingFolder(), true, staging, unused);
+        bool none = false;
+        fd_ = createUnique(platform::StagingFolder(), true, -1, none, staging, unused);
         if (fd_ < 0) return fail(errno == EINTR ? WriteFailure::Interrupted : WriteFailure::Open, errno);
         staged_ = true;
     }
@@ -153,8 +176,9 @@ bool FileReplacer::open(const char* target) {
     capacity_ = kFirstBufferSize;
     buffer_.reset(new char[capacity_]);
     used_ = 0;
-    flushed_ = 0;
-    writtenBack_ = 0;
+    flushed_ = cloneSize;
+    writtenBack_ = cloneSize;  // a clone has nothing of its own to write back
+    targetsUpTo_ = cloned_ && platform::SameFile(source, target_) ? cloneSize : 0;
     failed_ = false;
     return true;
 }
@@ -183,6 +207,31 @@ void FileReplacer::writeSlow(const char* data, std::size_t size) {
     }
 }
 
+void FileReplacer::overwrite(std::uint64_t at, const char* data, std::size_t size) {
+    if (failed_ || fd_ < 0) return;
+    if (at > offset() || size > offset() - at) {
+        fail(WriteFailure::Write, 0);
+        return;
+    }
+    if (at + size > flushed_ && !flushBuffer()) return;
+    // Windows moves the file's offset with a write at a place: it goes back
+    // to the end, where write() goes on.
+    if (!platform::WriteAt(fd_, at, data, size) || !platform::SeekTo(fd_, flushed_)) fail(WriteFailure::Write, errno);
+    targetsUpTo_ = std::min(targetsUpTo_, at);
+}
+
+void FileReplacer::truncate(std::uint64_t size) {
+    if (!flushBuffer()) return;
+    if (size > flushed_) {
+        fail(WriteFailure::Write, 0);
+        return;
+    }
+    if (!platform::TruncateTo(fd_, size)) fail(WriteFailure::Write, errno);
+    flushed_ = size;
+    targetsUpTo_ = std::min(targetsUpTo_, size);
+    writtenBack_ = std::min(writtenBack_, size);
+}
+
 void FileReplacer::splice(std::uint64_t from, std::uint64_t to, std::string_view text) {
     splice(from, to, text.size(), [this, text] { write(text); });
 }
@@ -194,6 +243,7 @@ void FileReplacer::splice(std::uint64_t from, std::uint64_t to, std::uint64_t si
     }
     const std::uint64_t tail = flushed_ - to;
     const std::uint64_t newTo = from + size;
+    targetsUpTo_ = std::min(targetsUpTo_, from);
     const std::size_t chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, tail));
     std::unique_ptr<char[]> chunk(new char[chunkSize + 1]);
     // Move the tail in chunks, front first when it moves towards the start,
@@ -224,15 +274,6 @@ bool FileReplacer::readBack(std::uint64_t at, char* into, std::size_t size) {
     if (!platform::ReadAt(fd_, at, into, size) || !platform::SeekTo(fd_, flushed_))
         return fail(WriteFailure::Write, errno);
     return true;
-}
-
-void FileReplacer::overwrite(std::uint64_t at, const char* data, std::size_t size) {
-    if (!flushBuffer()) return;
-    if (at > flushed_ || size > flushed_ - at) {
-        fail(WriteFailure::Write, 0);
-        return;
-    }
-    if (!platform::WriteAt(fd_, at, data, size) || !platform::SeekTo(fd_, flushed_)) fail(WriteFailure::Write, errno);
 }
 
 // The system writes dirty pages to the disk when it sees fit; a large copy
@@ -282,14 +323,15 @@ bool FileReplacer::targetUnchanged() const {
 
 // Whether the target holds the written content already, byte for byte:
 // then there is nothing to replace. Files of another size differ at once;
-// others are compared until their first difference.
+// others are compared until their first difference, from the first byte
+// written over a clone of the target (those before it are the target's).
 bool FileReplacer::targetHoldsContent() {
     if (!checkStamp_ || !stamp_.exists || stamp_.size != flushed_ || !targetUnchanged()) return false;
     const int target = platform::OpenForReading(target_);
     if (target < 0) return false;
     std::unique_ptr<char[]> theirs(new char[kBufferSize]), ours(new char[kBufferSize]);
     bool same = true;
-    for (std::uint64_t at = 0; same && at < flushed_;) {
+    for (std::uint64_t at = targetsUpTo_; same && at < flushed_;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, flushed_ - at));
         same = platform::ReadAt(target, at, theirs.get(), n) && platform::ReadAt(fd_, at, ours.get(), n) &&
                std::memcmp(theirs.get(), ours.get(), n) == 0;
@@ -335,7 +377,7 @@ bool FileReplacer::commit() {
     return ok;
 }
 
-void FileReplacer::abandon() {
+void FileReplacer::dropTemporary() {
     if (fd_ >= 0) platform::CloseFile(fd_);
     fd_ = -1;
     // Removed before its registration goes: an interrupt in between finds
@@ -344,8 +386,13 @@ void FileReplacer::abandon() {
     platform::interruption::ReleaseTemporary(slot_);
     slot_ = -1;
     temp_.clear();
+}
+
+void FileReplacer::abandon() {
+    dropTemporary();
     used_ = 0;
     flushed_ = 0;
+    targetsUpTo_ = 0;
     old_ = platform::FileFacts();
 }
 

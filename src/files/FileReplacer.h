@@ -30,6 +30,29 @@
 // - The temporary file's name is registered with platform::interruption, and
 //   creating it and committing are steps an interrupt waits for (see
 //   Interruption.h).
+//
+// A rewrite that keeps most of a file can start its replacement as a clone
+// of it (open(target, source)): where the file system clones, the temporary
+// file shares the source's blocks instead of being written, and the caller
+// writes only what changes, over the clone (overwrite(), or truncate() and
+// write() on from the first change), with every rule above kept. Where it
+// cannot, the replacement starts empty and the caller writes it whole:
+//
+//   files::FileReplacer out(rules);
+//   if (!out.open(scene, scene)) return CannotWrite;
+//   if (out.cloned()) {
+//       out.overwrite(at, bytes, size);  // each changed stretch, by its place in the scene
+//   } else {
+//       ...                             // the whole content, as ever
+//   }
+//   if (!out.commit()) return CannotWrite;
+//
+// The clone holds the source's bytes as they are: where a copy by the text
+// rules would change others too (under the Windows rules, a lone LF gets
+// its CR and every later byte moves), the rewrite truncate()s at the first
+// of them and writes the rest. A clone of the target that is written over
+// at the same size is compared with the target only from the first byte
+// written over, so that an unchanged() rewrite costs no whole reading.
 #pragma once
 
 #include <cstddef>
@@ -86,6 +109,17 @@ public:
     // written: the target is left untouched and every later call is a no-op.
     bool open(const char* target);
 
+    // The same, with the replacement starting as a clone of the regular file
+    // at `source` (usually the target itself) where the file system can
+    // make one (see platform::CreateClone): cloned() then says so, and the
+    // content so far is the source's bytes as they are, whatever the text
+    // rules (offset() is the source's size; write() goes on after it). A
+    // clone is tried only for a regular target whose temporary file goes
+    // beside it, on the source's file system; otherwise, or when making it
+    // fails for any reason, the replacement starts empty, as open(target)
+    // makes it. False only where open(target) is false.
+    bool open(const char* target, const char* source);
+
     void write(const char* data, std::size_t size) {
         if (size <= capacity_ - used_ && size < kDirectWrite) {
             std::memcpy(buffer_.get() + used_, data, size);
@@ -117,10 +151,18 @@ public:
     // (and the replacement failed) when they cannot be read.
     bool readBack(std::uint64_t at, char* into, std::size_t size);
 
-    // Writes `size` bytes over what was written so far, from `at`, moving
-    // nothing: for bytes changed in their place once they were written.
-    // Writing then goes on at the end.
+    // Writes `size` bytes over the content at `at`, which they must not run
+    // past (at + size <= offset()); nothing else moves, and writing goes on
+    // at the end. On a clone only the blocks written over take room of
+    // their own: for a rewrite that keeps every byte's place (a flag digit
+    // changed), whose other bytes then cost nothing to write. A range past
+    // the end fails the replacement.
     void overwrite(std::uint64_t at, const char* data, std::size_t size);
+
+    // Cuts the content to its first `size` bytes (no more than offset());
+    // writing goes on from there. On a clone: what follows the first change
+    // is cut, then written anew.
+    void truncate(std::uint64_t size);
 
     // Has the system start putting what was written so far on the disk,
     // without waiting (platform::StartWriteback): for a long copy that
@@ -138,6 +180,9 @@ public:
     // True when commit() copies the content over the target in place, since
     // no temporary file can take its place (see above).
     bool inPlace() const { return staged_; }
+
+    // True when open(target, source) made the replacement a clone of source.
+    bool cloned() const { return cloned_; }
 
     // Makes the written content the target's. False (target untouched, unless
     // the staged fallback failed while copying) when any step failed, or when
@@ -158,6 +203,7 @@ private:
     bool finishStaged();
     bool targetHoldsContent();
     bool fail(WriteFailure why, int error);
+    void dropTemporary();
 
     text::TextRules rules_;
     std::string given_;   // the target's path as the caller gave it
@@ -168,6 +214,10 @@ private:
     bool failed_ = false;
     bool staged_ = false;
     bool unchanged_ = false;
+    bool cloned_ = false;
+    // A clone of the target itself: its first bytes, up to the first one
+    // written since, are the target's (commit() compares only the rest).
+    std::uint64_t targetsUpTo_ = 0;
     WriteFailure failure_ = WriteFailure::None;
     int error_ = 0;
     platform::FileFacts old_;    // what the replacement keeps of the target

@@ -136,6 +136,17 @@ std::uint64_t ProcessId();
 // is open, so that an interrupt can remove it.
 int CreateExclusive(const std::string& path, bool deleteOnClose);
 
+// Makes the file at `path`, which must not exist yet, as
+// CreateExclusive(path, false) does; where the file system can, as a clone
+// of the regular file open as `source`: the same bytes, sharing the source's
+// blocks on the disk until either file is written over them, so that making
+// it costs no copy (XFS and btrfs on Linux, APFS on macOS, ReFS on Windows).
+// `cloned` says which was made: a clone's offset is at its start, the other
+// file is empty. Never a clone of a file that is not regular, nor across
+// file systems. -1 with errno when no file can be made (EEXIST when
+// something is there).
+int CreateMaybeCloned(const std::string& path, int source, bool& cloned);
+
 // Opens an existing file for reading; -1 with errno.
 int OpenForReading(const std::string& path);
 

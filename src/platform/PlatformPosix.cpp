@@ -1,5 +1,5 @@
 // The POSIX side of Platform.h: Linux and macOS, and the places where they
-// differ (syncing, securing room, time stamps, writeback).
+// differ (syncing, securing room, time stamps, writeback, cloning).
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -8,10 +8,20 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#ifdef __APPLE__
+#include <sys/clonefile.h>
+#elif defined(__linux__)
+#include <linux/fs.h>
+#ifndef FICLONE  // kernel headers before 4.5; the call came with btrfs's
+#define FICLONE _IOW(0x94, 9, int)
+#endif
+#endif
 
 namespace platform {
 
@@ -123,6 +133,49 @@ int CreateExclusive(const std::string& path, bool deleteOnClose) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 && deleteOnClose) ::unlink(path.c_str());
     return fd;
+}
+
+int CreateMaybeCloned(const std::string& path, int source, bool& cloned) {
+    cloned = false;
+    struct stat from;
+    const bool regular = ::fstat(source, &from) == 0 && S_ISREG(from.st_mode);
+#ifdef __APPLE__
+    // APFS makes a clone itself, as a new file (macOS 10.12 on), which is
+    // then opened; a clone across volumes it refuses (EXDEV), as the check
+    // of the folder's device does first.
+    struct stat folder;
+    const std::string where = FolderOf(path);
+    if (regular && ::stat(where.empty() ? "." : where.c_str(), &folder) == 0 && folder.st_dev == from.st_dev) {
+        if (::fclonefileat(source, AT_FDCWD, path.c_str(), 0) == 0) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                cloned = true;
+                return fd;
+            }
+            ::unlink(path.c_str());
+        } else if (errno == EEXIST) {
+            return -1;
+        }
+    }
+    return CreateExclusive(path, false);
+#else
+    const int fd = CreateExclusive(path, false);
+    if (fd < 0 || !regular) return fd;
+    struct stat to;
+    if (::fstat(fd, &to) != 0 || to.st_dev != from.st_dev) return fd;
+#ifdef __linux__
+    cloned = ::ioctl(fd, FICLONE, source) == 0;
+    // A clone refused part way may have left some of the source behind.
+    if (!cloned && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        errno = error;
+        return -1;
+    }
+#endif
+    return fd;
+#endif
 }
 
 int OpenForOverwrite(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CLOEXEC); }

@@ -1,6 +1,7 @@
 // The Windows side of Platform.h: the C runtime's descriptors where they
 // will do, the system's own calls where they will not (exclusive creation
-// that others may delete, attributes, stamps, the replacing move).
+// that others may delete, attributes, stamps, the replacing move, ReFS's
+// block cloning).
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -13,6 +14,39 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <winioctl.h>
+
+// ReFS's block cloning (Windows Server 2016, Windows 11's Dev Drives), as
+// winioctl.h of the Windows SDK has it; MinGW's lacks it.
+#ifndef FSCTL_DUPLICATE_EXTENTS_TO_FILE
+#define FSCTL_DUPLICATE_EXTENTS_TO_FILE CTL_CODE(FILE_DEVICE_FILE_SYSTEM, 209, METHOD_BUFFERED, FILE_WRITE_DATA)
+typedef struct _DUPLICATE_EXTENTS_DATA {
+    HANDLE FileHandle;
+    LARGE_INTEGER SourceFileOffset;
+    LARGE_INTEGER TargetFileOffset;
+    LARGE_INTEGER ByteCount;
+} DUPLICATE_EXTENTS_DATA;
+#endif
+#ifndef FSCTL_GET_INTEGRITY_INFORMATION
+#define FSCTL_GET_INTEGRITY_INFORMATION CTL_CODE(FILE_DEVICE_FILE_SYSTEM, 159, METHOD_BUFFERED, FILE_ANY_ACCESS)
+#define FSCTL_SET_INTEGRITY_INFORMATION \
+    CTL_CODE(FILE_DEVICE_FILE_SYSTEM, 160, METHOD_BUFFERED, FILE_READ_DATA | FILE_WRITE_DATA)
+typedef struct _FSCTL_GET_INTEGRITY_INFORMATION_BUFFER {
+    WORD ChecksumAlgorithm;
+    WORD Reserved;
+    DWORD Flags;
+    DWORD ChecksumChunkSizeInBytes;
+    DWORD ClusterSizeInBytes;
+} FSCTL_GET_INTEGRITY_INFORMATION_BUFFER;
+typedef struct _FSCTL_SET_INTEGRITY_INFORMATION_BUFFER {
+    WORD ChecksumAlgorithm;
+    WORD Reserved;
+    DWORD Flags;
+} FSCTL_SET_INTEGRITY_INFORMATION_BUFFER;
+#endif
+#ifndef FILE_SUPPORTS_BLOCK_REFCOUNTING
+#define FILE_SUPPORTS_BLOCK_REFCOUNTING 0x08000000
+#endif
 
 namespace platform {
 
@@ -42,6 +76,52 @@ int errnoOf(DWORD code) {
 constexpr std::size_t kLargestPart = 1u << 30;
 
 constexpr std::size_t kZeroChunk = 1 << 20;
+
+// The most one block clone may take (ReFS takes less than 4 GiB a call), a
+// multiple of every cluster size.
+constexpr std::uint64_t kClonePiece = 1ull << 30;
+
+// The clusters of `source` duplicated into `target`, a new, empty file on
+// the same volume: ReFS's rules are that both files agree on integrity
+// streams and sparseness, that the target is as long as what it receives,
+// and that every range begins and ends on a cluster (the last one may run
+// to the cluster after the file's end). False where any step fails; the
+// target may then hold part of the clone.
+bool DuplicateExtents(HANDLE source, HANDLE target, std::uint64_t size) {
+    DWORD returned = 0;
+    FSCTL_GET_INTEGRITY_INFORMATION_BUFFER integrity = {};
+    if (!DeviceIoControl(source, FSCTL_GET_INTEGRITY_INFORMATION, nullptr, 0, &integrity, sizeof integrity, &returned,
+                         nullptr) ||
+        integrity.ClusterSizeInBytes == 0)
+        return false;
+    if (integrity.ChecksumAlgorithm != 0) {
+        FSCTL_SET_INTEGRITY_INFORMATION_BUFFER same = {integrity.ChecksumAlgorithm, 0, integrity.Flags};
+        if (!DeviceIoControl(target, FSCTL_SET_INTEGRITY_INFORMATION, &same, sizeof same, nullptr, 0, &returned,
+                             nullptr))
+            return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(source, &info)) return false;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE) &&
+        !DeviceIoControl(target, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr))
+        return false;
+    FILE_END_OF_FILE_INFO end;
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFileInformationByHandle(target, FileEndOfFileInfo, &end, sizeof end)) return false;
+    const std::uint64_t cluster = integrity.ClusterSizeInBytes;
+    for (std::uint64_t at = 0; at < size; at += kClonePiece) {
+        const std::uint64_t piece = std::min<std::uint64_t>(kClonePiece, (size - at + cluster - 1) / cluster * cluster);
+        DUPLICATE_EXTENTS_DATA range;
+        range.FileHandle = source;
+        range.SourceFileOffset.QuadPart = static_cast<LONGLONG>(at);
+        range.TargetFileOffset.QuadPart = static_cast<LONGLONG>(at);
+        range.ByteCount.QuadPart = static_cast<LONGLONG>(piece);
+        if (!DeviceIoControl(target, FSCTL_DUPLICATE_EXTENTS_TO_FILE, &range, sizeof range, nullptr, 0, &returned,
+                             nullptr))
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -180,6 +260,35 @@ int CreateExclusive(const std::string& path, bool deleteOnClose) {
         errno = EMFILE;
     }
     return fd;
+}
+
+// Only a volume that says it counts references to its clusters (ReFS) is
+// asked to clone; on every other one (NTFS, FAT, a network share, wine's)
+// the file is made empty at once.
+int CreateMaybeCloned(const std::string& path, int source, bool& cloned) {
+    cloned = false;
+    const HANDLE from = reinterpret_cast<HANDLE>(_get_osfhandle(source));
+    BY_HANDLE_FILE_INFORMATION info;
+    DWORD flags = 0;
+    if (from == INVALID_HANDLE_VALUE || GetFileType(from) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(from, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        !GetVolumeInformationByHandleW(from, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) ||
+        !(flags & FILE_SUPPORTS_BLOCK_REFCOUNTING))
+        return CreateExclusive(path, false);
+    const int fd = CreateExclusive(path, false);
+    if (fd < 0) return fd;
+    const HANDLE to = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    BY_HANDLE_FILE_INFORMATION made;
+    if (!GetFileInformationByHandle(to, &made) || made.dwVolumeSerialNumber != info.dwVolumeSerialNumber) return fd;
+    const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (DuplicateExtents(from, to, size)) {
+        cloned = true;
+        return fd;
+    }
+    // Refused part way: made again, without the settings the clone gave it.
+    _close(fd);
+    DeleteFileA(path.c_str());
+    return CreateExclusive(path, false);
 }
 
 int OpenForOverwrite(const std::string& path) { return _open(path.c_str(), _O_WRONLY | _O_BINARY); }

@@ -24,6 +24,14 @@ std::uint64_t LoneLineFeeds(const char* p, const char* end) {
 
 std::uint64_t LoneLineFeeds(std::string_view run) { return LoneLineFeeds(run.data(), run.data() + run.size()); }
 
+std::size_t FirstLoneLineFeed(std::string_view run) {
+    const char* const start = run.data();
+    const char* const end = start + run.size();
+    for (const char* p = FindByte(start, end, '\n'); p != end; p = FindByte(p + 1, end, '\n'))
+        if (p == start || p[-1] != '\r') return static_cast<std::size_t>(p - start);
+    return std::string_view::npos;
+}
+
 std::size_t ToWindowsLineEnds(std::string_view run, char* out) {
     const char* p = run.data();
     const char* const end = p + run.size();

@@ -22,6 +22,10 @@ std::size_t ToWindowsLineEnds(std::string_view run, char* out);
 // The LFs of `run` that no CR comes before: the bytes its copy grows by.
 std::uint64_t LoneLineFeeds(std::string_view run);
 
+// Where the first of them stands in `run`: the first byte its copy changes;
+// npos when there is none.
+std::size_t FirstLoneLineFeed(std::string_view run);
+
 // Where the bytes of such a copy went: a place in the input, given as runs
 // in order, and its place in the output, which lies further on by the LFs
 // before it that got a CR. Found from the run's start, reading the input

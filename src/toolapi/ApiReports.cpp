@@ -197,6 +197,7 @@ PellandoCreaseReport* MakeCreaseReport(int result, const tools::CreaseOptions& o
     r.system_error = f.systemError;
     r.mesh_faces = Count(f.meshFaces);
     r.hard_edges = f.hardEdgesAsked ? store.flags(f) : nullptr;
+    r.scene_cloned = f.sceneCloned;
     return making.release();
 }
 
@@ -235,6 +236,7 @@ PellandoHardEdgeReport* MakeHardEdgeReport(int result, const tools::CreaseOption
     r.warning_count = outcome.warnings.size();
     r.candidates = store.meshes(outcome.candidates);
     r.candidate_count = outcome.candidates.size();
+    r.scene_cloned = f.sceneCloned;
     return making.release();
 }
 

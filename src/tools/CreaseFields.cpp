@@ -86,6 +86,7 @@ CreaseFields FieldsOf(const CreaseOptions& options, const CreaseOutcome& outcome
     f.inPlace = r.inPlace;
     f.upToDate = outcome.transferred && outcome.ok && r.upToDate;
     f.systemError = outcome.systemError;
+    f.sceneCloned = outcome.transferred && r.cloned;
     if (options.hardEdges != transfer::HardEdges::None) HardEdgeFieldsOf(options, outcome, f);
     return f;
 }

@@ -49,6 +49,7 @@ struct CreaseFields {
     bool sceneChanged = false, inPlace = false, upToDate = false;
     std::optional<std::int64_t> meshFaces;
     int systemError = 0;
+    bool sceneCloned = false;
     // The hard edges, when asked for: the source asked ("auto",
     // "smoothing-groups", "normals"), the one read (once the mesh was),
     // what the mesh has of each, and the flags (once the edge list was read).

@@ -95,6 +95,8 @@ struct CreaseReport {
     bool inPlace = false;  // the scene's folder cannot be written: the scene is copied over in
                            // place (see files::FileReplacer); known before proceed is asked
                            // (a dry run: would be)
+    bool cloned = false;   // the scene's replacement began as a clone of the scene: only what
+                           // differs from it was written (never in a dry run)
 
     // The hard edges, when asked for.
     HardEdges hardEdgesFrom = HardEdges::None;  // the source read (for Auto, the one it chose)

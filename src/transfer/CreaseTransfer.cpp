@@ -259,11 +259,13 @@ CreaseSchedule DefaultSchedule() {
 
 CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report, const CreaseSchedule& schedule) {
     std::uint64_t sceneSize = 0;
-    // A dry run writes and creates nothing, so nothing is copied ahead; a
-    // scene copied ahead is read twice, so it must be a regular file.
-    const bool copyAhead = !request.dryRun && platform::RegularFileSize(request.scenePath.c_str(), sceneSize) &&
-                           sceneSize >= schedule.copyAheadFrom;
+    // A dry run writes and creates nothing, so nothing is cloned or copied
+    // ahead; a scene cloned or copied ahead is read twice, so it must be a
+    // regular file. A clone leaves nothing to copy.
+    const bool regularScene = !request.dryRun && platform::RegularFileSize(request.scenePath.c_str(), sceneSize);
     SceneRewrite scene(request.scenePath.c_str(), request.rules, report != nullptr);
+    const bool cloned = regularScene && schedule.clone && scene.cloneScene();
+    const bool copyAhead = regularScene && !cloned && sceneSize >= schedule.copyAheadFrom;
     const obj::SmoothingSource source = SourceOf(request);
     obj::GroupBoundaries boundaries =
         ReadMesh(request, request.creases ? request.groupChar : 0, source, copyAhead ? &scene : nullptr, schedule);

@@ -1,7 +1,8 @@
 // The crease transfer, and every choice of how it is spread over time and
-// threads: whether the scene is copied into its replacement ahead, while the
-// mesh is read; whether the mesh is read in two parts at once, and where it
-// is split. The parsers (obj::GroupParser, maya::SceneScan) and the scene's
+// threads: whether the scene's replacement starts as a clone of it (where
+// its file system can clone), or the scene is copied into it ahead, while
+// the mesh is read; whether the mesh is read in two parts at once, and where
+// it is split. The parsers (obj::GroupParser, maya::SceneScan) and the scene's
 // rewrite (SceneRewrite) it calls make no such choice.
 #pragma once
 
@@ -19,6 +20,10 @@ struct CreaseSchedule {
     // line after the estimated middle of the work.
     std::uint64_t splitAt = 0;
     bool secondThread = true;  // false: the same parts one after the other, on the caller's thread
+    // Where the scene's file system clones, its replacement starts as a
+    // clone, written over only from the first change; false: copied, as
+    // where it cannot (for comparing the two).
+    bool clone = true;
 };
 
 // The choices the exports make, by the files' sizes.

@@ -106,27 +106,46 @@ bool SceneRewrite::reread(std::uint64_t from, std::size_t size, char* into) cons
     return platform::ReadAt(path_, from, size, into) == static_cast<std::int64_t>(size);
 }
 
+bool SceneRewrite::openOut() {
+    if (!opened_) {
+        opened_ = true;
+        outOpened_ = out_.open(path_.c_str());
+    }
+    return outOpened_;
+}
+
+bool SceneRewrite::cloneScene() {
+    if (opened_) return cloned_;
+    opened_ = true;
+    outOpened_ = out_.open(path_.c_str(), path_.c_str());
+    cloned_ = outOpened_ && out_.cloned();
+    return cloned_;
+}
+
 // A run of the scene into its replacement, with the line ends the rules
 // write; under the Windows rules, where it went is kept for the splice.
 bool SceneRewrite::copy(std::string_view run, std::uint64_t at) {
+    if (rules_.windows) shift_.add(at, out_.offset(), run.size());
+    put(run);
+    return out_.good();
+}
+
+void SceneRewrite::put(std::string_view run) {
     if (!rules_.windows) {
         out_.write(run);
-        return out_.good();
+        return;
     }
     if (room_ < 2 * run.size()) {
         room_ = 2 * run.size();
         converted_.reset(new char[room_]);
     }
-    shift_.add(at, out_.offset(), run.size());
     out_.write(converted_.get(), text::ToWindowsLineEnds(run, converted_.get()));
-    return out_.good();
 }
 
 void SceneRewrite::copyAhead(const std::function<bool()>& more) {
-    if (copied_) return;
+    if (copied_ || cloned_) return;
     copied_ = true;
-    if (!out_.open(path_.c_str())) return;
-    outOpened_ = true;
+    if (!openOut()) return;
     std::uint64_t writtenBack = 0;
     const files::RunsRead read = files::ReadRuns(path_.c_str(), rules_, [&](std::string_view run, std::uint64_t at) {
         if (more && !more()) return false;
@@ -199,13 +218,27 @@ Status SceneRewrite::rescan(std::int64_t node, maya::EdgeFlags& flags, CreaseRep
 Status SceneRewrite::stream(maya::SceneScan& scan, CreaseReport* report) {
     files::TextReader scene;
     if (!scene.open(path_.c_str(), rules_)) return SceneUnreadable(scene.error(), report);
-    if (copied_) {
+    if (cloned_) {
+        // The clone holds the scene's bytes: the scan reads them alone, and
+        // under the Windows rules finds the first one a copy would change.
+        const files::RunsRead read = maya::FeedScene(scene, scan, [this](std::string_view run, std::uint64_t at) {
+            if (countLines_) lines_.add(run, at);
+            if (rules_.windows && firstLoneLf_ == UINT64_MAX) {
+                const std::size_t lf = text::FirstLoneLineFeed(run);
+                if (lf != std::string_view::npos) firstLoneLf_ = at + lf;
+            }
+            return true;
+        });
+        if (read.failed) return SceneUnreadable(read.error, report);
+        textEnd_ = read.bytes;
+        lastLineEnded_ = read.lastLineEnded;
+    } else if (copied_) {
         if (!outOpened_) return SceneUnwritable(out_, report);
         const files::RunsRead read = maya::FeedScene(scene, scan);  // the copy counted the lines
         if (read.failed || !copyWhole_) return SceneUnreadable(read.error, report);
         if (!lastLineEnded_) out_.newline();  // as every line written has one
     } else {
-        out_.open(path_.c_str());
+        openOut();
         const files::RunsRead read = maya::FeedScene(scene, scan, [this](std::string_view run, std::uint64_t at) {
             if (countLines_) lines_.add(run, at);
             return copy(run, at);
@@ -277,10 +310,17 @@ Status SceneRewrite::splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEd
     if (report) fillReport(scan, creaseEdges, kept, request && request->listEdges, *report);
     const Status found = Found(scan, creases);
     if (found != Status::Done) return found;
-    if (report) report->inPlace = out_.inPlace();
+    if (report) {
+        report->inPlace = out_.inPlace();
+        report->cloned = cloned_;
+    }
     if (request && request->proceed && report && !request->proceed(*report)) {
         report->stopped = true;
         return Status::Done;  // the replacement is abandoned: the scene stays
+    }
+    if (cloned_) {
+        const Status completed = completeClone(report);
+        if (completed != Status::Done) return completed;
     }
     if (flags_ && !writeFlags(flags_->changes())) return out_.good() ? Status::Failed : SceneUnwritable(out_, report);
     if (!creases) {
@@ -307,6 +347,31 @@ Status SceneRewrite::splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEd
     return Status::Done;
 }
 
+// The clone holds the scene's bytes as they are; its copy would hold them
+// so up to the first byte the text rules change (under the Windows rules, a
+// lone LF), and then end with an LF where the last line had none. From
+// there the clone is cut and written on as the copy is, so that it holds
+// what the copy would; the places before it are the scene's.
+Status SceneRewrite::completeClone(CreaseReport* report) {
+    keptPrefix_ = std::min(firstLoneLf_, textEnd_);
+    // Under the Windows rules a last line given its line end is the last run
+    // of the copy, whose places lie further on (see text::LineEndShift).
+    if (rules_.windows && !lastLineEnded_ && keptPrefix_ == textEnd_ && keptPrefix_ > 0) --keptPrefix_;
+    if (keptPrefix_ < out_.offset()) out_.truncate(keptPrefix_);
+    if (keptPrefix_ < textEnd_) {
+        const files::RunsRead read = files::ReadRuns(
+            path_.c_str(), rules_,
+            [this](std::string_view run, std::uint64_t at) {
+                shifted_ = rules_.windows;
+                return copy(run, at);
+            },
+            keptPrefix_, textEnd_);
+        if (!read.whole && out_.good()) return SceneUnreadable(read.error, report);
+    }
+    if (!lastLineEnded_) out_.newline();
+    return out_.good() ? Status::Done : SceneUnwritable(out_, report);
+}
+
 // Each flag that changes, a digit 0 or 1, becomes the other in the copy, a
 // window of the copy at a time. A byte found to be no such digit (the copy
 // is not the scene) fails the rewrite rather than change the wrong byte.
@@ -317,6 +382,10 @@ bool SceneRewrite::writeFlags(const maya::AscendingNumbers& changes) {
     std::vector<char> window(kFlagWindow);
     std::uint64_t windowAt = 0;
     std::size_t windowSize = 0;
+    // A window starts at its first change and is written back up to its
+    // last: over a clone, what is not written stays shared.
+    std::size_t lastChange = 0;
+    const auto writeBack = [&] { out_.overwrite(windowAt, window.data(), lastChange + 1); };
     const std::uint64_t copied = out_.offset();
     bool ok = true;
     changes.forEach([&](std::int64_t position) {
@@ -328,22 +397,25 @@ bool SceneRewrite::writeFlags(const maya::AscendingNumbers& changes) {
             return;
         }
         if (windowSize == 0 || at >= windowAt + windowSize) {
-            if (windowSize) out_.overwrite(windowAt, window.data(), windowSize);
+            if (windowSize) writeBack();
             windowAt = at;
             windowSize = static_cast<std::size_t>(std::min<std::uint64_t>(kFlagWindow, copied - at));
             ok = out_.readBack(windowAt, window.data(), windowSize);
             if (!ok) return;
         }
-        char& flag = window[static_cast<std::size_t>(at - windowAt)];
+        lastChange = static_cast<std::size_t>(at - windowAt);
+        char& flag = window[lastChange];
         ok = flag == '0' || flag == '1';
         flag = flag == '0' ? '1' : '0';
     });
-    if (ok && windowSize) out_.overwrite(windowAt, window.data(), windowSize);
+    if (ok && windowSize) writeBack();
     return ok && out_.good();
 }
 
 std::uint64_t SceneRewrite::outputAt(std::uint64_t p) const {
-    if (!rules_.windows) return p;
+    // A clone that was not written on from some place holds the scene as
+    // its copy would.
+    if (!rules_.windows || (cloned_ && !shifted_)) return p;
     return shift_.outputAt(
         p, [this](std::uint64_t from, std::size_t size, char* into) { return reread(from, size, into); });
 }

@@ -7,6 +7,13 @@
 // the scene file; under the Windows rules the copy's lie further on, by the
 // CRs it gave lone LFs. Whether the copy is made ahead, while the mesh is
 // still being read, is the caller's choice; see CreaseTransfer.cpp.
+//
+// Where the scene's file system clones files, the replacement starts as a
+// clone of the scene instead (cloneScene()): nothing is copied, the scan
+// reads the scene alone, and the clone is written only where it differs
+// from the copy: from the first byte a copy would change (under the Windows
+// rules, a lone LF), the flag digits that change, and from the statement's
+// place on.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +55,12 @@ public:
     SceneRewrite(const SceneRewrite&) = delete;
     SceneRewrite& operator=(const SceneRewrite&) = delete;
 
+    // Makes the scene's replacement a clone of the scene where its file
+    // system can, and answers whether it did; then nothing is to be copied
+    // ahead. Where it cannot, the replacement is made as ever, empty. Only
+    // for a regular file, before anything else.
+    bool cloneScene();
+
     // Copies the scene into its replacement, a run of lines at a time while
     // `more` answers true. Only for a regular file (it is read twice).
     void copyAhead(const std::function<bool()>& more);
@@ -66,7 +79,10 @@ public:
                            CreaseReport* report = nullptr, const FlagSource* flags = nullptr);
 
 private:
+    bool openOut();
     bool copy(std::string_view run, std::uint64_t at);
+    void put(std::string_view run);
+    answers::Status completeClone(CreaseReport* report);
     answers::Status stream(maya::SceneScan& scan, CreaseReport* report);
     answers::Status dryRun(maya::SceneScan& scan, CreaseReport* report);
     answers::Status probe(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest& request,
@@ -90,7 +106,13 @@ private:
     std::unique_ptr<char[]> converted_;  // a run with its line ends as the Windows rules write them
     std::size_t room_ = 0;
     bool copied_ = false;                          // copied ahead (or tried to)
+    bool opened_ = false;                          // its replacement was asked for
     bool outOpened_ = false;                       // its replacement could be made
+    bool cloned_ = false;                          // as a clone of the scene
+    std::uint64_t firstLoneLf_ = UINT64_MAX;       // cloned, Windows rules: the first LF without its CR
+    std::uint64_t textEnd_ = 0;                    // cloned: where the scene's text ends (a 0x1A may end it early)
+    std::uint64_t keptPrefix_ = 0;                 // cloned: the scene's bytes the copy holds as they are
+    bool shifted_ = false;                         // cloned, Windows rules: written on from keptPrefix_
     bool copyWhole_ = false;                       // the copy ahead read the scene to its end
     bool lastLineEnded_ = true;                    // the copy ahead found the scene's last line with its LF
     std::uint64_t copySize_ = 0;                   // a dry run: the size of the scene's copy

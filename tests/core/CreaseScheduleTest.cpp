@@ -1,14 +1,16 @@
-// However a crease transfer is scheduled (the scene copied ahead or not, the
-// mesh read in one part or two, split anywhere, on a second thread or one
-// after the other), it answers, writes and reports the same.
+// However a crease transfer is scheduled (the scene cloned, copied ahead or
+// not, the mesh read in one part or two, split anywhere, on a second thread
+// or one after the other), it answers, writes and reports the same.
 #include "transfer/CreaseTransfer.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "MayaScene.h"
+#include "Mounts.h"
 #include "Target.h"
 #include "Scratch.h"
 #include "pellando.h"
@@ -63,9 +65,9 @@ struct Outcome {
     std::vector<std::string> names;
 };
 
-Outcome Transfer(const std::string& obj, const std::string& scene, char group, const transfer::CreaseSchedule& schedule,
-                 bool dryRun, text::TextRules rules) {
-    Scratch scratch;
+Outcome Transfer(const std::string& folder, const std::string& obj, const std::string& scene, char group,
+                 const transfer::CreaseSchedule& schedule, bool dryRun, text::TextRules rules) {
+    Scratch scratch(folder);
     scratch.write("mesh.obj", obj);
     scratch.write("scene.ma", scene);
     transfer::CreaseRequest request;
@@ -103,7 +105,10 @@ void ExpectSame(const Outcome& a, const Outcome& b, const std::string& what) {
     EXPECT_EQ(x.droppedEdges.size(), y.droppedEdges.size()) << what;
 }
 
-TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
+// Every schedule, in a folder of `parent`, against the one pass that
+// copies the scene whole. `clones`, when known: whether the file system
+// clones, so that every transfer that writes the scene starts from a clone.
+void CheckEverySchedule(const std::string& parent, std::optional<bool> clones) {
     const int n = 24;
     const std::string obj = GridMesh(n);
     const maya::EdgeList edges = GridEdges(n);
@@ -127,9 +132,19 @@ TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
     for (std::size_t at = mixed.find("\r\n"), n = 0; at != std::string::npos; at = mixed.find("\r\n", at + 1), ++n)
         if (n % 3 == 0) mixed.erase(at, 1);
     mixed.insert(mixed.find("requires"), "lone\rCR\n");
+    // CR LF throughout but for one LF, after the statement or just before
+    // it: the first byte a copy by the Windows rules changes.
+    std::string loneAfter = CrLf(plain), loneBefore = loneAfter;
+    loneAfter.erase(loneAfter.rfind("\r\n"), 1);
+    loneBefore.erase(loneBefore.find("\r\n", loneBefore.find(".fc[")), 1);
+    // Scenes that end, without their last LF, in the statement, and in the
+    // edge list the statement is put after.
+    const std::string statement = maya::EmptyCreaseStatement();
+    const std::string endsInStatement = plain.substr(0, plain.find(statement) + statement.size() - 1);
+    const std::string endsInEdges = noStatement.substr(0, noStatement.find("\tsetAttr -s 1 -ch 4") - 1);
     const std::vector<std::string> scenes = {plain, CrLf(plain), plain.substr(0, plain.size() - 1), noStatement,
-                                             marked, twoMeshes, mixed, plain + "\x1a\x1a", mixed + "\x1a junk",
-                                             "no edges here\n"};
+                                             marked, twoMeshes, mixed, plain + "\x1a\x1a", loneAfter, loneBefore,
+                                             endsInStatement, endsInEdges, mixed + "\x1a junk", "no edges here\n"};
 
     struct Choice {
         bool ahead;
@@ -151,9 +166,11 @@ TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
     }
 
 
-    // The one-pass schedule: nothing copied ahead, the mesh in one part.
+    // The one-pass schedule: nothing cloned or copied ahead, the mesh in one
+    // part.
     transfer::CreaseSchedule onePass = transfer::DefaultSchedule();
     onePass.copyAheadFrom = onePass.splitFrom = UINT64_MAX;
+    onePass.clone = false;
     // A 0x1A byte in the middle of the mesh: the end of the input under the
     // Windows rules, with more text after it (unreadable, in any part).
     const std::string cut = obj.substr(0, obj.size() / 2) + "\x1a" + obj.substr(obj.size() / 2);
@@ -164,7 +181,8 @@ TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
             for (bool dryRun : {false, true}) {
                 // Every scene with the plain mesh; the other meshes with groups, written.
                 if (mesh != obj && (group == 's' || dryRun)) continue;
-                const Outcome expected = Transfer(mesh, scenes[i], group, onePass, dryRun, rules);
+                const Outcome expected = Transfer(parent, mesh, scenes[i], group, onePass, dryRun, rules);
+                EXPECT_FALSE(expected.report.cloned);
                 ASSERT_TRUE(expected.result > 0 || i == scenes.size() - 1 || i == scenes.size() - 2 ||
                             (mesh == cut && rules.windows))
                     << i;
@@ -174,9 +192,30 @@ TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
                                              std::to_string(s.splitFrom == 0 ? s.splitAt : -1) + ", thread " +
                                              std::to_string(s.secondThread) +
                                              (rules.windows ? ", Windows rules" : "");
-                    ExpectSame(Transfer(mesh, scenes[i], group, s, dryRun, rules), expected, what);
+                    const Outcome outcome = Transfer(parent, mesh, scenes[i], group, s, dryRun, rules);
+                    ExpectSame(outcome, expected, what);
+                    // A scene written is written over a clone where one can be made.
+                    if (clones) {
+                        EXPECT_EQ(outcome.report.cloned, *clones && !dryRun && expected.result > 0) << what;
+                    }
                 }
             }
+}
+
+TEST(CreaseScheduleTest, EveryScheduleAnswersWritesAndReportsTheSame) {
+    Scratch scratch;
+    CheckEverySchedule(scratch.path(), std::nullopt);
+}
+
+// Where the file system clones the scene, and only the part from the first
+// change on is written over the clone, the scene's new bytes are those of
+// the copy (the place of the first change under the Windows rules, a last
+// line without its LF, bytes after a 0x1A included).
+TEST(CreaseScheduleTest, EveryScheduleWritesOverACloneWhatACopyWouldHold) {
+    std::string why;
+    const std::string xfs = mounts::Xfs("clones", why);
+    if (xfs.empty()) GTEST_SKIP() << why;
+    CheckEverySchedule(xfs, target::kClonesOnXfs);
 }
 
 }  // namespace

@@ -4,10 +4,23 @@
 // transfer is scheduled it writes the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 #include "MayaScene.h"
+#include "Mounts.h"
 #include "ReferenceHardEdges.h"
 #include "Scratch.h"
 #include "Target.h"
@@ -78,8 +91,8 @@ std::string Grid(int n, bool triangles = false) {
                         obj += "f" + corner(corners[0]) + corner(corners[1]) + corner(corners[2]) + "\n";
                         obj += "f" + corner(corners[0]) + corner(corners[2]) + corner(corners[3]) + "\n";
                     } else {
-                        obj += "f" + corner(corners[0]) + corner(corners[1]) + corner(corners[2]) +
-                               corner(corners[3]) + "\n";
+                        obj += "f" + corner(corners[0]) + corner(corners[1]) + corner(corners[2]) + corner(corners[3]) +
+                               "\n";
                     }
                 }
         }
@@ -168,10 +181,12 @@ struct Asked {
     bool dryRun = false;
     text::TextRules rules = text::kPosixRules;
     transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
+    std::string folder = std::string();  // where the files are made; "" for the temporary folder
 };
 
 Outcome Transfer(const std::string& obj, const std::string& scene, const Asked& setup = Asked()) {
-    Scratch scratch;
+    std::unique_ptr<Scratch> made(setup.folder.empty() ? new Scratch() : new Scratch(setup.folder));
+    const Scratch& scratch = *made;
     scratch.write("mesh.obj", obj);
     scratch.write("scene.ma", scene);
     transfer::CreaseRequest request;
@@ -256,8 +271,8 @@ TEST(HardEdgesTest, SharedNormalsSmoothAndFaceNormalsBreak) {
 TEST(HardEdgesTest, SmoothingOffAndNamedGroups) {
     const std::string scene = OneMeshScene(8, CubeEdges(), std::vector<int>(12, 1));
     const std::vector<std::vector<std::string>> cases = {
-        {"", "1", "1", "1", "1", "1"},       {"off", "1", "1", "1", "1", "1"}, {"0", "1", "1", "1", "1", "1"},
-        {"01", "1", "1", "1", "1", "1"},     {"a", "a", "b", "b", "a", "b"},   {"2", "2", "off", "2", "0", "2"},
+        {"", "1", "1", "1", "1", "1"},   {"off", "1", "1", "1", "1", "1"}, {"0", "1", "1", "1", "1", "1"},
+        {"01", "1", "1", "1", "1", "1"}, {"a", "a", "b", "b", "a", "b"},   {"2", "2", "off", "2", "0", "2"},
     };
     for (const auto& groups : cases) {
         const std::string obj = Cube(groups);
@@ -285,8 +300,9 @@ TEST(HardEdgesTest, EveryLayoutGetsTheReferenceFlagsAndOnlyThoseBytesChange) {
     std::string several;
     maya::AppendSceneStart(several, "scene.ma");
     AppendMesh(several, "first", vertices, edges, flags);
-    several += "createNode reference -n \"sharedRN\";\n\tsetAttr \".ed\" -type \"dataReferenceEdits\" \n\t\t"
-               "\"sharedRN\"\n\t\t2 \"|mesh|meshShape\" \"setAttr .ed[0:1] 0 1 0 1 2 0\";\n";
+    several +=
+        "createNode reference -n \"sharedRN\";\n\tsetAttr \".ed\" -type \"dataReferenceEdits\" \n\t\t"
+        "\"sharedRN\"\n\t\t2 \"|mesh|meshShape\" \"setAttr .ed[0:1] 0 1 0 1 2 0\";\n";
     AppendMesh(several, "mesh", vertices, edges, flags);
     AppendMesh(several, "deformed", vertices, edges, flags);
     several += "\tsetAttr \".io\" yes;\n";
@@ -306,7 +322,8 @@ TEST(HardEdgesTest, EveryLayoutGetsTheReferenceFlagsAndOnlyThoseBytesChange) {
     for (bool byNormals : {false, true}) {
         for (const Layout& layout : layouts) {
             SCOPED_TRACE(std::string(layout.name) + (byNormals ? ", by normals" : ", by smoothing groups"));
-            const Outcome run = Transfer(obj, layout.scene, {byNormals ? HardEdges::Normals : HardEdges::SmoothingGroups});
+            const Outcome run =
+                Transfer(obj, layout.scene, {byNormals ? HardEdges::Normals : HardEdges::SmoothingGroups});
             ExpectFlags(obj, layout.scene, run, byNormals, layout.node);
             EXPECT_GT(run.report.flags.changed, 0);
             EXPECT_EQ(run.report.edgeByEdge, !layout.whole);
@@ -316,7 +333,8 @@ TEST(HardEdgesTest, EveryLayoutGetsTheReferenceFlagsAndOnlyThoseBytesChange) {
                 EXPECT_EQ(run.scene.substr(0, at), layout.scene.substr(0, at));
             }
             // A second run finds nothing to change and writes nothing.
-            const Outcome again = Transfer(obj, run.scene, {byNormals ? HardEdges::Normals : HardEdges::SmoothingGroups});
+            const Outcome again =
+                Transfer(obj, run.scene, {byNormals ? HardEdges::Normals : HardEdges::SmoothingGroups});
             EXPECT_EQ(again.scene, run.scene);
             EXPECT_EQ(again.report.flags.changed, 0);
             EXPECT_TRUE(again.report.upToDate);
@@ -459,5 +477,142 @@ TEST(HardEdgesTest, CreasesWithFlagsAreTheTwoRewritesInOne) {
     EXPECT_EQ(inOne.report.flags.changed, thenFlags.report.flags.changed);
     EXPECT_GT(inOne.report.flags.changed, 0);
 }
+
+// ---- Over a clone
+
+// Where the scene's file system clones, the rewrite starts from a clone of
+// the scene and writes only where it differs from the copy: under either
+// rules, with a CR LF scene, lone LFs before or after the edge list (the
+// first byte a copy by the Windows rules changes), a last line without its
+// LF, creases with the flags or not, the bytes are those of the copy.
+TEST(HardEdgesTest, OverACloneTheBytesAreTheCopys) {
+    std::string why;
+    const std::string xfs = mounts::Xfs("clones", why);
+    if (xfs.empty()) GTEST_SKIP() << why;
+    const int n = 12;
+    const std::string obj = Grid(n);
+    const maya::EdgeList edges = GridEdges(n);
+    const std::string plain = OneMeshScene((n + 1) * (n + 1), edges, MixedFlags(edges.size()));
+    std::string crlf;
+    for (char c : plain) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string loneBefore = crlf, loneAfter = crlf;
+    loneBefore.erase(loneBefore.find("\r\n", loneBefore.find(".ed[") - 40), 1);
+    loneAfter.erase(loneAfter.rfind("\r\n"), 1);
+    const std::string unended = plain.substr(0, plain.size() - 1);
+    const std::string crlfUnended = crlf.substr(0, crlf.size() - 2);
+    const std::vector<std::string> scenes = {plain, crlf, loneBefore, loneAfter, unended, crlfUnended};
+    for (text::TextRules rules : {text::kPosixRules, text::kWindowsRules})
+        for (bool creases : {false, true})
+            for (std::size_t i = 0; i < scenes.size(); ++i) {
+                SCOPED_TRACE(std::string(rules.windows ? "windows" : "posix") + (creases ? ", creases" : "") +
+                             ", scene " + std::to_string(i));
+                Asked copy;
+                copy.from = HardEdges::SmoothingGroups;
+                copy.creases = creases;
+                copy.rules = rules;
+                copy.folder = xfs;
+                copy.schedule.clone = false;
+                Asked clone = copy;
+                clone.schedule.clone = true;
+                const Outcome copied = Transfer(obj, scenes[i], copy);
+                const Outcome cloned = Transfer(obj, scenes[i], clone);
+                ASSERT_EQ(copied.status, answers::Status::Done);
+                EXPECT_FALSE(copied.report.cloned);
+                EXPECT_EQ(cloned.status, answers::Status::Done);
+                EXPECT_EQ(cloned.report.cloned, target::kClonesOnXfs);
+                EXPECT_EQ(cloned.scene, copied.scene);
+                EXPECT_EQ(cloned.report.flags.changed, copied.report.flags.changed);
+                EXPECT_GT(cloned.report.flags.changed, 0);
+                EXPECT_EQ(cloned.names, (std::vector<std::string>{"mesh.obj", "scene.ma"}));
+            }
+}
+
+#ifdef __linux__
+// The bytes of the file at `path` that share no block with another file.
+std::int64_t UnsharedBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return -1;
+    std::vector<char> room(sizeof(fiemap) + 512 * sizeof(fiemap_extent));
+    fiemap* map = reinterpret_cast<fiemap*>(room.data());
+    std::int64_t unshared = 0;
+    for (std::uint64_t at = 0;;) {
+        std::memset(room.data(), 0, room.size());
+        map->fm_start = at;
+        map->fm_length = FIEMAP_MAX_OFFSET - at;
+        map->fm_flags = FIEMAP_FLAG_SYNC;
+        map->fm_extent_count = 512;
+        if (ioctl(fd, FS_IOC_FIEMAP, map) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        if (map->fm_mapped_extents == 0) break;
+        bool last = false;
+        for (std::uint32_t i = 0; i < map->fm_mapped_extents; ++i) {
+            const fiemap_extent& extent = map->fm_extents[i];
+            if (!(extent.fe_flags & FIEMAP_EXTENT_SHARED)) unshared += static_cast<std::int64_t>(extent.fe_length);
+            at = extent.fe_logical + extent.fe_length;
+            last = last || (extent.fe_flags & FIEMAP_EXTENT_LAST);
+        }
+        if (last) break;
+    }
+    ::close(fd);
+    return unshared;
+}
+
+// A hard-edge rewrite of a large scene over a clone writes the blocks that
+// hold the digits it changes, and no others: the new scene shares the rest
+// with the old one (kept here by a hard link). The same with the creases,
+// which the statement and what follows it add.
+TEST(HardEdgesTest, OverACloneOnlyTheChangedBlocksAreWritten) {
+    std::string why;
+    const std::string xfs = mounts::Xfs("clones", why);
+    if (xfs.empty()) GTEST_SKIP() << why;
+    const int n = 12;
+    const std::string obj = Grid(n);
+    const maya::EdgeList edges = GridEdges(n);
+    std::string scene = OneMeshScene((n + 1) * (n + 1), edges, MixedFlags(edges.size()));
+    // Two megabytes of other nodes before the mesh and after it.
+    std::string padding;
+    for (int i = 0; padding.size() < (2u << 20); ++i)
+        padding += "createNode transform -n \"pad" + std::to_string(i) + "\";\n";
+    scene.insert(scene.find("createNode transform -n \"mesh\""), padding);
+    scene += padding;
+    for (bool creases : {false, true}) {
+        SCOPED_TRACE(creases ? "creases" : "flags alone");
+        Scratch scratch(xfs);
+        scratch.write("mesh.obj", obj);
+        scratch.write("scene.ma", scene);
+        ASSERT_EQ(::link(scratch.path("scene.ma").c_str(), scratch.path("old.ma").c_str()), 0);
+        transfer::CreaseRequest request;
+        request.meshPath = scratch.path("mesh.obj");
+        request.scenePath = scratch.path("scene.ma");
+        request.rules = text::kPosixRules;
+        request.creases = creases;
+        request.hardEdges = HardEdges::SmoothingGroups;
+        transfer::CreaseReport report;
+        ASSERT_EQ(transfer::TransferCreases(request, &report).status, answers::Status::Done);
+        ASSERT_TRUE(report.cloned);
+        ASSERT_GT(report.flags.changed, 0);
+        EXPECT_EQ(scratch.read("old.ma"), scene);
+        const std::string now = scratch.read("scene.ma");
+        // The blocks the changed digits stand in; with the creases, also
+        // those from the statement's place on.
+        std::set<std::size_t> blocks;
+        for (std::size_t i = 0; i < std::min(now.size(), scene.size()); ++i)
+            if (now[i] != scene[i]) blocks.insert(i / 4096);
+        if (creases) {
+            for (std::size_t b = scene.find(maya::EmptyCreaseStatement()) / 4096; b <= now.size() / 4096; ++b)
+                blocks.insert(b);
+        }
+        const std::int64_t unshared = UnsharedBytes(scratch.path("scene.ma"));
+        ASSERT_GE(unshared, 0);
+        EXPECT_GT(unshared, 0);
+        EXPECT_LE(unshared, static_cast<std::int64_t>(blocks.size()) * 4096);
+        if (!creases) {
+            EXPECT_LT(unshared, static_cast<std::int64_t>(scene.size() / 8));
+        }
+    }
+}
+#endif
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Faults that only a file system can make, on every platform the tests run
 // on (wine included): a disk that fills up during a rewrite, outputs on a
 // read-only mount, and outputs that must be copied over in place (their
-// folder cannot be written) on a disk without room for the new content. The
+// folder cannot be written) on a disk without room for the new content;
+// and on XFS file systems, a disk that fills up while the part of a cloned
+// scene that changes is written, and clones the file system refuses. The
 // file systems come from tests/faultfs.sh through PELLANDO_FAULT_DIR; where
 // they cannot be made the tests skip.
 #include <gtest/gtest.h>
@@ -18,10 +20,12 @@
 
 #include "Child.h"
 #include "MayaScene.h"
-#include "Target.h"
+#include "Mounts.h"
 #include "Plugin.h"
 #include "Scratch.h"
+#include "Target.h"
 #include "files/FileReplacer.h"
+#include "transfer/CreaseTransfer.h"
 
 namespace {
 
@@ -171,8 +175,7 @@ TEST_F(MountedFaultTest, DiskFillsUpDuringAVertexSwap) {
     Write(full("target.obj"), target);
     Scratch scratch;
     scratch.write("source.obj", source);
-    EXPECT_EQ(Call("SwapVertices", scratch.path("source.obj").c_str(), 0, full("target.obj").c_str()),
-              PELLANDO_FAILED);
+    EXPECT_EQ(Call("SwapVertices", scratch.path("source.obj").c_str(), 0, full("target.obj").c_str()), PELLANDO_FAILED);
     EXPECT_TRUE(Read(full("target.obj")) == target);
     EXPECT_EQ(namesInFull(), Names{"target.obj"});
 }
@@ -183,8 +186,7 @@ TEST_F(MountedFaultTest, VertexSwapAndFolderServicesOnAReadOnlyMount) {
     const std::string target = Read(readonly("target.obj"));
     EXPECT_EQ(Call("SwapVertices", scratch.path("mesh.obj").c_str(), 0, readonly("target.obj").c_str()),
               PELLANDO_FAILED);
-    EXPECT_EQ(Call("SwapVertices", readonly("target.obj").c_str(), 0, readonly("target.obj").c_str()),
-              PELLANDO_FAILED);
+    EXPECT_EQ(Call("SwapVertices", readonly("target.obj").c_str(), 0, readonly("target.obj").c_str()), PELLANDO_FAILED);
     EXPECT_EQ(Read(readonly("target.obj")), target);
     // Nothing can be deleted there; emptying the folder still walks it to its
     // end. (Wine answers 0 to the deletion all the same: it reports it done
@@ -283,6 +285,145 @@ TEST_F(MountedFaultTest, TheProbeOfAReplacementFindsWhatWritingWouldMeet) {
     EXPECT_EQ(Scratch::NamesIn(root_ + "/locked"), (Names{"mesh.obj", "scene.ma", "target.obj"}));
 }
 
+// A transfer whose scene's edge list and statement come early, before some
+// MiB of other nodes: of creases (on a file system that clones, the part of
+// the scene written over the clone is that large), or of hard edges (the
+// edge between two smoothing groups, soft in the scene: one digit changes,
+// in one block).
+struct ClonedTransfer {
+    bool hardEdges = false;
+    std::string mesh;
+    std::string scene;
+    explicit ClonedTransfer(bool hard) : hardEdges(hard) {
+        mesh = hard ? "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\ns 1\nf 1 2 3\ns 2\nf 1 3 4\n"
+                    : "v 0 0 0\nv 1 0 0\nv 1 1 0\ng a\nf 1 2 3\n";
+        maya::AppendSceneStart(scene, "scene.ma");
+        maya::AppendMeshStart(scene, "mesh");
+        if (hard) {
+            const std::vector<int> flags = {1, 1, 1, 1, 1};
+            maya::AppendEdgeList(scene, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}}, &flags);
+        } else {
+            maya::AppendEdgeList(scene, {{0, 1}, {1, 2}, {2, 0}});
+        }
+        maya::AppendFaceList(scene);
+        scene += maya::EmptyCreaseStatement();
+        maya::AppendMeshEnd(scene);
+        for (int i = 0; scene.size() < (3u << 20); ++i)
+            scene += "createNode transform -n \"group" + std::to_string(i) +
+                     "\";\n\tsetAttr \".t\" -type \"double3\" 1 2 3 ;\n";
+        maya::AppendSceneEnd(scene, "scene.ma");
+    }
+    const char* name() const { return hardEdges ? "hard edges" : "creases"; }
+    // The transfer on the files in `folder`, with its report.
+    answers::Status run(const std::string& folder, transfer::CreaseReport& report, bool clone = true) const {
+        transfer::CreaseRequest request;
+        request.meshPath = folder + "/mesh.obj";
+        request.scenePath = folder + "/scene.ma";
+        request.creases = !hardEdges;
+        request.hardEdges = hardEdges ? transfer::HardEdges::SmoothingGroups : transfer::HardEdges::None;
+        transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
+        schedule.clone = clone;
+        return transfer::TransferCreases(request, &report, schedule).status;
+    }
+    // The scene as a copy writes it, on the temporary folder's disk.
+    std::string copied() const {
+        Scratch scratch;
+        scratch.write("mesh.obj", mesh);
+        scratch.write("scene.ma", scene);
+        transfer::CreaseReport report;
+        if (run(scratch.path(), report, false) != answers::Status::Done) return std::string();
+        if (scratch.read("scene.ma") == scene) return std::string();  // nothing changed: no test
+        return scratch.read("scene.ma");
+    }
+};
+
+// Writes `path` until its disk has at most `left` bytes for more, in large
+// pieces while there is room for them.
+void FillDiskLeaving(const std::string& path, std::uintmax_t left) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    const std::string folder = fs::path(path).parent_path().string();
+    for (std::size_t piece = 1 << 20; piece >= 512; piece /= 8) {
+        const std::string block(piece, 'f');
+        while (fs::space(folder).available > left + piece &&
+               std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
+        }
+    }
+    std::fclose(file);
+}
+
+// The disk fills up while the part of a cloned scene that changes is
+// written (from the statement on; for hard edges, the one block of the
+// changed digit, on a disk left without a block to spare): the transfer
+// fails with the scene as it was and nothing left; with room again it
+// writes what a copy writes.
+TEST_F(MountedFaultTest, DiskFillsUpWhileTheChangedPartOfAClonedSceneIsWritten) {
+    std::string why;
+    const std::string xfs = mounts::Xfs("full", why);
+    if (xfs.empty()) GTEST_SKIP() << why;
+    if (!target::kClonesOnXfs) GTEST_SKIP() << "this build clones on ReFS only";
+    for (bool hard : {false, true}) {
+        const ClonedTransfer files(hard);
+        SCOPED_TRACE(files.name());
+        const std::string expected = files.copied();
+        ASSERT_FALSE(expected.empty());
+        Scratch scratch(xfs);
+        scratch.write("mesh.obj", files.mesh);
+        scratch.write("scene.ma", files.scene);
+        FillDiskLeaving(xfs + "/filler", hard ? 0 : 1 << 20);
+        transfer::CreaseReport report;
+        EXPECT_EQ(files.run(scratch.path(), report), answers::Status::CannotWrite);
+        // The clone was made and writing over it failed; or, on a disk
+        // without a block for the clone's own records, the clone failed.
+        if (!hard) {
+            EXPECT_TRUE(report.cloned);
+            EXPECT_EQ(report.writeFailure, files::WriteFailure::Write);
+        }
+        EXPECT_EQ(report.writeError, ENOSPC);
+        EXPECT_TRUE(scratch.read("scene.ma") == files.scene);
+        EXPECT_EQ(scratch.names(), (Names{"mesh.obj", "scene.ma"}));
+        fs::remove(xfs + "/filler");
+        report = transfer::CreaseReport();
+        EXPECT_EQ(files.run(scratch.path(), report), answers::Status::Done);
+        EXPECT_TRUE(report.cloned);
+        EXPECT_TRUE(scratch.read("scene.ma") == expected);
+        EXPECT_EQ(scratch.names(), (Names{"mesh.obj", "scene.ma"}));
+    }
+}
+
+// A file system that refuses every clone (XFS made without reflinks): the
+// transfer copies the scene as ever and writes what a copy writes; on the
+// same disk full, it fails with the scene as it was and nothing left.
+TEST_F(MountedFaultTest, ACloneRefusedIsACopy) {
+    std::string why;
+    const std::string xfs = mounts::Xfs("plainfull", why);
+    if (xfs.empty()) GTEST_SKIP() << why;
+    for (bool hard : {false, true}) {
+        const ClonedTransfer files(hard);
+        SCOPED_TRACE(files.name());
+        const std::string expected = files.copied();
+        ASSERT_FALSE(expected.empty());
+        Scratch scratch(xfs);
+        scratch.write("mesh.obj", files.mesh);
+        scratch.write("scene.ma", files.scene);
+        transfer::CreaseReport report;
+        EXPECT_EQ(files.run(scratch.path(), report), answers::Status::Done);
+        EXPECT_FALSE(report.cloned);
+        EXPECT_TRUE(scratch.read("scene.ma") == expected);
+        EXPECT_EQ(scratch.names(), (Names{"mesh.obj", "scene.ma"}));
+
+        scratch.write("scene.ma", files.scene);
+        FillDiskLeaving(xfs + "/filler", 1 << 20);
+        report = transfer::CreaseReport();
+        EXPECT_EQ(files.run(scratch.path(), report), answers::Status::CannotWrite);
+        EXPECT_FALSE(report.cloned);
+        EXPECT_EQ(report.writeError, ENOSPC);
+        EXPECT_TRUE(scratch.read("scene.ma") == files.scene);
+        EXPECT_EQ(scratch.names(), (Names{"mesh.obj", "scene.ma"}));
+        fs::remove(xfs + "/filler");
+    }
+}
+
 #ifndef _WIN32
 
 // The same for a user who may write the files but not their folder, the way
@@ -291,22 +432,19 @@ TEST_F(MountedFaultTest, InPlaceRewritesOnAFullDiskLeaveTheFileWholeForAnUnprivi
     Scratch::MakeFolder(full("locked"));
     for (const char* name : {"mesh.obj", "scene.ma", "target.obj"}) {
         Write(full("locked/") + name, "");
-        std::filesystem::permissions(full("locked/") + name, std::filesystem::perms::all &
-                                                                 ~(std::filesystem::perms::owner_exec |
-                                                                   std::filesystem::perms::group_exec |
-                                                                   std::filesystem::perms::others_exec));
+        std::filesystem::permissions(
+            full("locked/") + name,
+            std::filesystem::perms::all & ~(std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                                            std::filesystem::perms::others_exec));
     }
-    std::filesystem::permissions(full("locked"), std::filesystem::perms::owner_all |
-                                                     std::filesystem::perms::group_read |
-                                                     std::filesystem::perms::group_exec |
-                                                     std::filesystem::perms::others_read |
-                                                     std::filesystem::perms::others_exec);
-    CheckInPlaceRewritesOnAFullDisk([this](const std::string& name) { return full("locked/") + name; }, full("filler"),
-                                    [](std::function<float()> call) {
-                                        return RunInChild(ChildLimits::Unprivileged(), call);
-                                    },
-                                    [this] { return Scratch::NamesIn(full("locked")); },
-                                    Names{"mesh.obj", "scene.ma", "target.obj"});
+    std::filesystem::permissions(full("locked"),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec);
+    CheckInPlaceRewritesOnAFullDisk(
+        [this](const std::string& name) { return full("locked/") + name; }, full("filler"),
+        [](std::function<float()> call) { return RunInChild(ChildLimits::Unprivileged(), call); },
+        [this] { return Scratch::NamesIn(full("locked")); }, Names{"mesh.obj", "scene.ma", "target.obj"});
 }
 
 #endif

@@ -1,9 +1,11 @@
 // Real signals (SIGINT, SIGTERM, SIGHUP) sent at random moments to the
 // program while it rewrites a large scene, in both of its ways of writing: a
 // replacement renamed over the scene, and, where the scene's folder cannot
-// be written, a copy over the scene in place. Whatever the moment, the scene
-// must be whole (its old content or its new one) and nothing may be left
-// beside it or in the temporary folder.
+// be written, a copy over the scene in place; on the temporary folder's disk
+// and on an XFS file system, where the replacement is a clone of the scene
+// written over from its first change. Whatever the moment, the scene must
+// be whole (its old content or its new one) and nothing may be left beside
+// it or in the temporary folder.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -11,9 +13,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -23,6 +27,7 @@
 #include <unistd.h>
 
 #include "MayaScene.h"
+#include "Mounts.h"
 #include "Scratch.h"
 
 namespace {
@@ -95,15 +100,21 @@ int Wait(pid_t pid) {
     return status;
 }
 
-class InterruptTest : public testing::TestWithParam<bool> {
+// Where: in place or by a rename; on XFS or on the temporary folder's disk.
+using Mode = std::tuple<bool, bool>;
+
+class InterruptTest : public testing::TestWithParam<Mode> {
 protected:
     // The whole run: a reference transfer without a signal, for the new
     // content and the time it takes, then the interrupted ones.
-    void Run(bool inPlace) {
+    void Run(bool inPlace, bool onXfs) {
         if (std::getenv("PELLANDO_UNDER_EMULATOR") && *std::getenv("PELLANDO_UNDER_EMULATOR") == '1')
             GTEST_SKIP() << "signal timing under an emulator says nothing of the program";
+        std::string xfs, why;
+        if (onXfs && (xfs = mounts::Xfs("clones", why)).empty()) GTEST_SKIP() << why;
         const Pair pair = LargePair(300, 300, 40u << 20);
-        Scratch scratch;
+        std::unique_ptr<Scratch> folder(onXfs ? new Scratch(xfs) : new Scratch());
+        Scratch& scratch = *folder;
         scratch.write("mesh.obj", pair.mesh);
         scratch.write("scene.ma", pair.scene);
         Scratch::MakeFolder(scratch.path("tmp"));
@@ -115,19 +126,22 @@ protected:
         const std::string mesh = scratch.path("mesh.obj"), scene = scratch.path("scene.ma");
         const std::string temporary = scratch.path("tmp");
 
+        Scratch said;  // what the program printed
         const Clock::time_point start = Clock::now();
-        int status = Wait(Start(mesh, scene, inPlace, temporary));
+        int status = Wait(Start(mesh, scene, inPlace, temporary, true, said.path("out")));
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the transfer without a signal failed";
         const std::string written = scratch.read("scene.ma");
         ASSERT_NE(written, pair.scene);
+        // On XFS the scene is cloned, but where it is copied over in place.
+        const bool cloned = said.read("out").find("\"scene_cloned\": true") != std::string::npos;
+        EXPECT_EQ(cloned, onXfs && !inPlace) << said.read("out");
 
         const unsigned seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
         SCOPED_TRACE("seed " + std::to_string(seed) + ", a transfer takes " + std::to_string(seconds) + " s");
         std::mt19937 random(seed);
         const int signals[] = {SIGINT, SIGTERM, SIGHUP};
         const char* names[] = {"SIGINT", "SIGTERM", "SIGHUP"};
-        Scratch said;  // what the program printed
         int interrupted = 0;
         for (int attempt = 0; attempt < 16; ++attempt) {
             scratch.write("scene.ma", pair.scene);
@@ -153,17 +167,21 @@ protected:
                 ++interrupted;
                 // Its last words say whether the scene was written, as it was
                 // (unless the signal came before the program could handle it:
-                // then it said nothing, and did nothing).
+                // then it said nothing, and did nothing; or before it knew
+                // which files it would write: then it wrote none).
                 const bool wasWritten = content == written;
-                const std::string words = std::string("pellando creases: interrupted (") + names[attempt % 3] +
-                                          "): scene " + (wasWritten ? "written" : "not written") +
-                                          "; every file is whole, and no temporary file is left\n";
+                const std::string start = std::string("pellando creases: interrupted (") + names[attempt % 3] + "): ";
+                const std::string end = "; every file is whole, and no temporary file is left\n";
+                const std::string words = start + "scene " + (wasWritten ? "written" : "not written") + end;
+                const std::string early = start + "nothing was being written" + end;
                 const std::string err = said.read("err");
+                const auto saidLast = [&err](const std::string& last) {
+                    return err.size() >= last.size() && err.compare(err.size() - last.size(), last.size(), last) == 0;
+                };
                 const bool silent = err.empty() && said.read("out").empty() && !wasWritten;
-                EXPECT_TRUE(silent || (err.size() >= words.size() &&
-                                       err.compare(err.size() - words.size(), words.size(), words) == 0))
-                    << now << ": " << err;
-                if (json && !silent) {
+                const bool beforeItsOutputs = saidLast(early) && !wasWritten;
+                EXPECT_TRUE(silent || beforeItsOutputs || saidLast(words)) << now << ": " << err;
+                if (json && !silent && !beforeItsOutputs) {
                     const std::string out = said.read("out");
                     EXPECT_NE(out.find("\"error\": \"interrupted\""), std::string::npos) << now << ": " << out;
                     EXPECT_NE(out.find(std::string("\"role\": \"scene\", \"path\": \"") + scene + "\", \"written\": " +
@@ -183,11 +201,14 @@ protected:
     }
 };
 
-TEST_P(InterruptTest, TheSceneIsWholeAndNothingIsLeftWhateverTheMoment) { Run(GetParam()); }
+TEST_P(InterruptTest, TheSceneIsWholeAndNothingIsLeftWhateverTheMoment) {
+    Run(std::get<0>(GetParam()), std::get<1>(GetParam()));
+}
 
-INSTANTIATE_TEST_SUITE_P(Modes, InterruptTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("CopiedOverInPlace") : std::string("ReplacedByRename");
+INSTANTIATE_TEST_SUITE_P(Modes, InterruptTest, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const testing::TestParamInfo<Mode>& info) {
+                             return std::string(std::get<0>(info.param) ? "CopiedOverInPlace" : "ReplacedByRename") +
+                                    (std::get<1>(info.param) ? "OnXfs" : "");
                          });
 
 }  // namespace

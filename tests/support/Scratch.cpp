@@ -16,11 +16,13 @@
 
 namespace fs = std::filesystem;
 
-Scratch::Scratch() {
+Scratch::Scratch() : Scratch(fs::temp_directory_path().string()) {}
+
+Scratch::Scratch(const std::string& parent) {
     static std::atomic<unsigned> counter{0};
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0;; ++attempt) {
-        fs::path folder = fs::temp_directory_path() /
+        fs::path folder = fs::path(parent) /
                           ("pellando-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
         if (fs::create_directory(folder)) {
             root_ = folder.string();

@@ -7,6 +7,8 @@
 class Scratch {
 public:
     Scratch();
+    // The same in `parent` (another file system than the temporary folder's).
+    explicit Scratch(const std::string& parent);
     ~Scratch();
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;

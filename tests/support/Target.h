@@ -55,6 +55,10 @@ inline std::string CrLf(std::string_view text) {
 // Windows refuses every folder.
 inline constexpr bool kRemoveDeletesEmptyFolders = !kWindowsRules;
 
+// Whether a replacement on an XFS file system made with reflinks starts as a
+// clone: the Windows build clones on ReFS alone (wine's XFS never).
+inline constexpr bool kClonesOnXfs = !kWindowsRules;
+
 // Windows drops a "." at the end of a file name; POSIX systems keep it.
 inline constexpr bool kNamesMayEndInADot = !kWindowsRules;
 
