@@ -5,6 +5,7 @@
 #include "files/TextReader.h"
 #include "maya/MeshReader.h"
 #include "mesh/FaceRegions.h"
+#include "platform/LargeArrays.h"
 #include "text/Decimals.h"
 #include "text/FloatText.h"
 
@@ -169,7 +170,7 @@ Status SceneToObj(const ObjRequest& request, ObjReport& report) {
     Sections sections;
     mesh::FaceRegions groups, smoothing;
     if (request.groups) {
-        std::vector<std::uint8_t> joins(m.edges(), 1);
+        std::vector<std::uint8_t> joins = platform::LargeArray<std::uint8_t>(m.edges(), 1);
         for (std::int32_t e : m.creased) joins[static_cast<std::size_t>(e)] = 0;
         groups = mesh::SplitFaces(loops, joins, uses, false);
         report.regions = groups.count;
@@ -188,7 +189,7 @@ Status SceneToObj(const ObjRequest& request, ObjReport& report) {
             report.facesSmoothingOff += sections.smoothingNumber[smoothing.region[f]] == 0;
         // A hard edge between two faces of one region is soft to a reader
         // of smoothing groups.
-        std::vector<std::uint32_t> first(m.edges(), UINT32_MAX);
+        std::vector<std::uint32_t> first = platform::LargeArray<std::uint32_t>(m.edges(), UINT32_MAX);
         for (std::uint64_t f = 0; f < m.faceCount(); ++f) {
             for (std::uint64_t c = m.faceStart[f]; c < m.faceStart[f + 1]; ++c) {
                 const std::uint32_t e = mesh::FaceLoops::EdgeOf(m.cornerEdges[c]);
