@@ -254,14 +254,14 @@ void MeshReader::data(const char* p, const char* end) {
     for (;;) {
         // The bulk of a mesh: the numbers of face records and of edges, read
         // as they stand (each followed by white space, ";" or the line's end).
-        if ((kind_ == Kind::Faces && recordStage_ == 3) || (kind_ == Kind::Edges && index_ <= last_)) {
+        if ((kind_ == Kind::Faces && recordStage_ != 0) || (kind_ == Kind::Edges && index_ <= last_)) {
             p = SkipSpace(p, end);
             const char* q = p;
             std::int32_t value;
             if (q != end && text::ReadInt(q, end, value) && (q == end || text::IsSpace(*q) || *q == ';')) {
                 p = q;
                 if (kind_ == Kind::Faces) {
-                    if (!faceItem(value)) return;
+                    if (!faceNumber(value)) return;
                     continue;
                 }
                 ints_[pending_] = value;
@@ -493,6 +493,11 @@ bool MeshReader::faceToken(std::string_view word) {
     }
     std::int32_t value;
     if (!number(word, value)) return false;
+    return faceNumber(value);
+}
+
+// A number of a face list record: its set, its count or one of its items.
+bool MeshReader::faceNumber(std::int32_t value) {
     if (recordStage_ == 1) {  // the set of mu and mc
         uvSet_ = value;
         recordStage_ = 2;

@@ -76,6 +76,7 @@ private:
     bool number(std::string_view word, std::int32_t& value);
     bool decimal(std::string_view word, double& value);
     bool faceToken(std::string_view word);
+    bool faceNumber(std::int32_t value);
     bool faceItem(std::int32_t value);
     bool edge();
     bool faceEnded();
