@@ -50,6 +50,13 @@ public:
         return has(index) ? std::string_view(text_.data() + begin_[index], length_[index]) : std::string_view();
     }
     std::size_t size() const { return begin_.size(); }
+    // Calls `each(data, bytes)` with each of its buffers.
+    template <class Each>
+    void eachBuffer(Each each) const {
+        each(text_.data(), text_.capacity());
+        each(begin_.data(), begin_.capacity() * sizeof(std::uint64_t));
+        each(length_.data(), length_.capacity() * sizeof(std::uint32_t));
+    }
     std::size_t bytes() const {
         return text_.capacity() + begin_.capacity() * sizeof(std::uint64_t) +
                length_.capacity() * sizeof(std::uint32_t);

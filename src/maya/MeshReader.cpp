@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "maya/Lines.h"
+#include "platform/Platform.h"
 #include "text/Decimals.h"
 #include "text/FindByte.h"
 #include "text/Integers.h"
@@ -65,6 +66,12 @@ bool SplitAttribute(std::string_view name, std::string& base, std::int64_t& firs
     first = a;
     last = b;
     return true;
+}
+
+// The room a vector holds, reserved and not used yet, in large pages.
+template <class T>
+void LargePages(const std::vector<T>& items) {
+    platform::PreferLargePages(items.data(), items.capacity() * sizeof(T));
 }
 
 }  // namespace
@@ -210,16 +217,29 @@ void MeshReader::startStatement(const char* p, const char* end) {
     constexpr std::int64_t kAtOnce = std::int64_t(1) << 24;
     if (count >= 0 && count < kAtOnce) {
         const std::size_t n = static_cast<std::size_t>(count);
-        if (base == ".vt") mesh_.positions.reserve(n, 24 * n);
-        if (base == ".uvst[0].uvsp") mesh_.uvs.reserve(n, 16 * n);
+        if (base == ".vt") {
+            mesh_.positions.reserve(n, 24 * n);
+            mesh_.positions.eachBuffer(platform::PreferLargePages);
+        }
+        if (base == ".uvst[0].uvsp") {
+            mesh_.uvs.reserve(n, 16 * n);
+            mesh_.uvs.eachBuffer(platform::PreferLargePages);
+        }
         if (base == ".ed") {
             mesh_.edgeVertices.reserve(2 * n);
             mesh_.edgeFlags.reserve(n);
             mesh_.edgeSet.reserve(n);
+            LargePages(mesh_.edgeVertices);
+            LargePages(mesh_.edgeFlags);
+            LargePages(mesh_.edgeSet);
         }
         if (base == ".fc" && mesh_.faceCount() == 0) {
             mesh_.faceStart.reserve(n + 1);
-            if (corners >= 0 && corners < kAtOnce) mesh_.cornerEdges.reserve(static_cast<std::size_t>(corners));
+            LargePages(mesh_.faceStart);
+            if (corners >= 0 && corners < kAtOnce) {
+                mesh_.cornerEdges.reserve(static_cast<std::size_t>(corners));
+                LargePages(mesh_.cornerEdges);
+            }
         }
     }
     if (kind_ == Kind::Skip) {
@@ -234,18 +254,29 @@ void MeshReader::data(const char* p, const char* end) {
     for (;;) {
         // The bulk of a mesh: the numbers of face records and of edges, read
         // as they stand (each followed by white space, ";" or the line's end).
-        if ((kind_ == Kind::Faces && recordStage_ == 3) || (kind_ == Kind::Edges && index_ <= last_)) {
+        if ((kind_ == Kind::Faces && recordStage_ != 0) || (kind_ == Kind::Edges && index_ <= last_)) {
             p = SkipSpace(p, end);
             const char* q = p;
             std::int32_t value;
             if (q != end && text::ReadInt(q, end, value) && (q == end || text::IsSpace(*q) || *q == ';')) {
                 p = q;
                 if (kind_ == Kind::Faces) {
-                    if (!faceItem(value)) return;
+                    if (!faceNumber(value)) return;
                     continue;
                 }
                 ints_[pending_] = value;
                 if (++pending_ == 3 && !edge()) return;
+                continue;
+            }
+        }
+        // Positions and UVs: checked as numbers and kept as their text.
+        if ((kind_ == Kind::Vertices || kind_ == Kind::Uvs) && index_ <= last_) {
+            p = SkipSpace(p, end);
+            const char* q = p;
+            if (pending_ == 0 && keepWhole(p, end)) continue;
+            if (q != end && text::SkipDecimal(q, end) && (q == end || text::IsSpace(*q) || *q == ';')) {
+                keep(std::string_view(p, static_cast<std::size_t>(q - p)));
+                p = q;
                 continue;
             }
         }
@@ -260,6 +291,41 @@ void MeshReader::data(const char* p, const char* end) {
         if (failed_) return;
         if (SkipSpace(p, end) != end) fail("text after the end of the " + attribute_ + " statement", line_);
         return;
+    }
+}
+
+// A whole position or UV at p, its numbers one blank apart as Maya writes
+// them: kept in one piece, as keep() would keep them one by one. False,
+// with p left, for anything else.
+bool MeshReader::keepWhole(const char*& p, const char* end) {
+    const int numbers = kind_ == Kind::Vertices ? 3 : 2;
+    const char* q = p;
+    for (int n = 1;; ++n) {
+        if (q == end || !text::SkipDecimal(q, end)) return false;
+        if (n == numbers) break;
+        if (q == end || *q != ' ') return false;
+        ++q;
+    }
+    if (q != end && !text::IsSpace(*q) && *q != ';') return false;
+    TextTable& table = kind_ == Kind::Vertices ? mesh_.positions : mesh_.uvs;
+    table.start(static_cast<std::size_t>(index_++));
+    table.append(std::string_view(p, static_cast<std::size_t>(q - p)));
+    p = q;
+    return true;
+}
+
+// One number of a position or a UV, as its text.
+void MeshReader::keep(std::string_view word) {
+    TextTable& table = kind_ == Kind::Vertices ? mesh_.positions : mesh_.uvs;
+    if (pending_ == 0) {
+        table.start(static_cast<std::size_t>(index_));
+    } else {
+        table.append(" ");
+    }
+    table.append(word);
+    if (++pending_ == (kind_ == Kind::Vertices ? 3 : 2)) {
+        pending_ = 0;
+        ++index_;
     }
 }
 
@@ -308,17 +374,7 @@ bool MeshReader::token(std::string_view word) {
     case Kind::Uvs: {
         double value;
         if (!decimal(word, value)) return false;
-        TextTable& table = kind_ == Kind::Vertices ? mesh_.positions : mesh_.uvs;
-        if (pending_ == 0) {
-            table.start(static_cast<std::size_t>(index_));
-        } else {
-            table.append(" ");
-        }
-        table.append(word);
-        if (++pending_ == (kind_ == Kind::Vertices ? 3 : 2)) {
-            pending_ = 0;
-            ++index_;
-        }
+        keep(word);
         return true;
     }
     case Kind::Tweaks: {
@@ -437,6 +493,11 @@ bool MeshReader::faceToken(std::string_view word) {
     }
     std::int32_t value;
     if (!number(word, value)) return false;
+    return faceNumber(value);
+}
+
+// A number of a face list record: its set, its count or one of its items.
+bool MeshReader::faceNumber(std::int32_t value) {
     if (recordStage_ == 1) {  // the set of mu and mc
         uvSet_ = value;
         recordStage_ = 2;
@@ -461,7 +522,10 @@ bool MeshReader::faceToken(std::string_view word) {
             }
             // A face's UVs follow those of the faces before (-1 for faces without).
             const std::size_t first = mesh_.cornerEdges.size() - faceCorners_;
-            if (mesh_.cornerUvs.empty()) mesh_.cornerUvs.reserve(mesh_.cornerEdges.capacity());
+            if (mesh_.cornerUvs.empty()) {
+                mesh_.cornerUvs.reserve(mesh_.cornerEdges.capacity());
+                LargePages(mesh_.cornerUvs);
+            }
             if (mesh_.cornerUvs.size() > first) mesh_.cornerUvs.resize(first);  // a second `mu 0`
             mesh_.cornerUvs.resize(first, -1);
         }

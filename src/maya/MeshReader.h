@@ -70,10 +70,13 @@ private:
     void startStatement(const char* p, const char* end);
     void data(const char* p, const char* end);
     bool token(std::string_view word);
+    void keep(std::string_view word);
+    bool keepWhole(const char*& p, const char* end);
     void endStatement();
     bool number(std::string_view word, std::int32_t& value);
     bool decimal(std::string_view word, double& value);
     bool faceToken(std::string_view word);
+    bool faceNumber(std::int32_t value);
     bool faceItem(std::int32_t value);
     bool edge();
     bool faceEnded();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/LargeArrays.h"
+
 namespace mesh {
 
 namespace {
@@ -20,7 +22,7 @@ std::uint32_t Root(std::vector<std::uint32_t>& parent, std::uint32_t face) {
 }  // namespace
 
 std::vector<std::uint8_t> EdgeUses(const FaceLoops& loops) {
-    std::vector<std::uint8_t> uses(loops.edges, 0);
+    std::vector<std::uint8_t> uses = platform::LargeArray<std::uint8_t>(loops.edges, 0);
     for (std::int32_t corner : loops.cornerEdges) {
         std::uint8_t& n = uses[FaceLoops::EdgeOf(corner)];
         if (n != 255) ++n;
@@ -31,9 +33,9 @@ std::vector<std::uint8_t> EdgeUses(const FaceLoops& loops) {
 FaceRegions SplitFaces(const FaceLoops& loops, const std::vector<std::uint8_t>& joins,
                        const std::vector<std::uint8_t>& uses, bool twoFacesOnly) {
     const std::uint64_t faces = loops.faces();
-    std::vector<std::uint32_t> parent(faces);
+    std::vector<std::uint32_t> parent = platform::LargeArray<std::uint32_t>(faces, 0);
     for (std::uint32_t f = 0; f < faces; ++f) parent[f] = f;
-    std::vector<std::uint32_t> firstFace(loops.edges, kNoFace);
+    std::vector<std::uint32_t> firstFace = platform::LargeArray(loops.edges, kNoFace);
     for (std::uint32_t f = 0; f < faces; ++f) {
         for (std::uint64_t c = loops.faceStart[f]; c < loops.faceStart[f + 1]; ++c) {
             const std::uint32_t e = FaceLoops::EdgeOf(loops.cornerEdges[c]);
@@ -48,7 +50,7 @@ FaceRegions SplitFaces(const FaceLoops& loops, const std::vector<std::uint8_t>& 
         }
     }
     FaceRegions regions;
-    regions.region.resize(faces);
+    regions.region = platform::LargeArray<std::uint32_t>(faces, 0);
     for (std::uint32_t f = 0; f < faces; ++f) {
         const std::uint32_t root = Root(parent, f);
         if (root == f) {
@@ -64,8 +66,8 @@ FaceRegions SplitFaces(const FaceLoops& loops, const std::vector<std::uint8_t>& 
 
 std::vector<std::uint8_t> RegionBoundaries(const FaceLoops& loops, const FaceRegions& regions,
                                            const std::vector<std::uint8_t>& uses) {
-    std::vector<std::uint8_t> boundary(loops.edges, 0);
-    std::vector<std::uint32_t> firstRegion(loops.edges, kNoFace);
+    std::vector<std::uint8_t> boundary = platform::LargeArray<std::uint8_t>(loops.edges, 0);
+    std::vector<std::uint32_t> firstRegion = platform::LargeArray(loops.edges, kNoFace);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> many;  // (edge, region) of edges of three corners or more
     for (std::uint32_t f = 0; f < loops.faces(); ++f) {
         for (std::uint64_t c = loops.faceStart[f]; c < loops.faceStart[f + 1]; ++c) {

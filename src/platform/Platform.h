@@ -205,4 +205,11 @@ bool SecureRoom(int fd, std::uint64_t from, std::uint64_t to);
 // such call, and it is skipped there.
 void StartWriteback(int fd, std::uint64_t from, std::uint64_t to);
 
+// Asks the system to back the memory [data, data + bytes), reserved but not
+// touched yet, with large pages (Linux: madvise MADV_HUGEPAGE): a mesh's few
+// large arrays, filled once, otherwise cost a page fault every 4 KiB, and
+// those faults are much of the time a large mesh takes to read. A hint only:
+// skipped for small sizes and elsewhere.
+void PreferLargePages(const void* data, std::size_t bytes);
+
 }  // namespace platform

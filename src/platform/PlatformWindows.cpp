@@ -379,4 +379,6 @@ bool SecureRoom(int fd, std::uint64_t from, std::uint64_t to) {
 
 void StartWriteback(int, std::uint64_t, std::uint64_t) {}
 
+void PreferLargePages(const void*, std::size_t) {}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 // millions of them and the library's readers depend on the locale.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "text/Integers.h"
@@ -50,6 +51,29 @@ inline bool ReadDecimal(const char*& p, const char* end, double& value) {
     for (int n = scale < 0 ? -scale : scale; n > 0; --n) power *= 10;
     result = scale < 0 ? result / power : result * power;
     value = negative ? -result : result;
+    p = q;
+    return true;
+}
+
+// Passes over what ReadDecimal reads, exactly as far, without its value:
+// for numbers that are written out again as they stand.
+inline bool SkipDecimal(const char*& p, const char* end) {
+    const char* q = p;
+    if (q != end && (*q == '-' || *q == '+')) ++q;
+    const char* digits = q;
+    while (q != end && IsDigit(*q)) ++q;
+    std::ptrdiff_t count = q - digits;
+    if (q != end && *q == '.') {
+        digits = ++q;
+        while (q != end && IsDigit(*q)) ++q;
+        count += q - digits;
+    }
+    if (count == 0) return false;
+    if (q != end && (*q == 'e' || *q == 'E')) {
+        const char* e = q + 1;
+        std::int32_t exponent;
+        if (ReadInt(e, end, exponent) && exponent > -400 && exponent < 400) q = e;
+    }
     p = q;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "files/TextReader.h"
 #include "maya/MeshReader.h"
 #include "mesh/FaceRegions.h"
+#include "platform/LargeArrays.h"
 #include "text/Decimals.h"
 #include "text/FloatText.h"
 
@@ -21,7 +22,20 @@ struct ByteCount {
     void write(const char*, std::size_t size) { bytes += size; }
     void write(std::string_view text) { bytes += text.size(); }
     void newline() { bytes += rules.newline().size(); }
+    std::uint64_t offset() const { return bytes; }
+    void startWriteback() {}
 };
+
+// The disk starts on what was written every so often, so that the sync of
+// commit() finds most of the file there already.
+constexpr std::uint64_t kWritebackStep = 16 << 20;
+
+template <class Sink>
+void WritebackEvery(Sink& out, std::uint64_t& writtenBack) {
+    if (out.offset() - writtenBack < kWritebackStep) return;
+    out.startWriteback();
+    writtenBack = out.offset();
+}
 
 // The vertex's position with its tweak added, as Maya adds them (in floats).
 std::string Tweaked(std::string_view position, const float* tweak) {
@@ -50,8 +64,10 @@ void WriteObj(Sink& out, const maya::MeshGeometry& m, const std::string& name, c
     out.write(name);
     out.write(", from a Maya ASCII scene");
     out.newline();
+    std::uint64_t writtenBack = 0;
     const std::uint64_t vertices = m.vertices();
     for (std::uint64_t v = 0; v < vertices; ++v) {
+        if (v % 4096 == 0) WritebackEvery(out, writtenBack);
         out.write("v ", 2);
         if (v < m.tweaked.size() && m.tweaked[v])
             out.write(Tweaked(m.positions.at(v), &m.tweaks[3 * v]));
@@ -61,6 +77,7 @@ void WriteObj(Sink& out, const maya::MeshGeometry& m, const std::string& name, c
     }
     if (uvs) {
         for (std::uint64_t t = 0; t < m.uvs.size(); ++t) {
+            if (t % 4096 == 0) WritebackEvery(out, writtenBack);
             out.write("vt ", 3);
             out.write(m.uvs.has(t) ? m.uvs.at(t) : std::string_view("0 0"));
             out.newline();
@@ -69,6 +86,7 @@ void WriteObj(Sink& out, const maya::MeshGeometry& m, const std::string& name, c
     std::uint32_t group = UINT32_MAX, smoothing = UINT32_MAX;
     char buffer[48];
     for (std::uint64_t f = 0; f < m.faceCount(); ++f) {
+        if (f % 4096 == 0) WritebackEvery(out, writtenBack);
         if (sections.groups && sections.groups->region[f] != group) {
             group = sections.groups->region[f];
             out.write("g crease_region_");
@@ -101,6 +119,7 @@ void WriteObj(Sink& out, const maya::MeshGeometry& m, const std::string& name, c
         }
         out.newline();
     }
+    out.startWriteback();
 }
 
 }  // namespace
@@ -151,7 +170,7 @@ Status SceneToObj(const ObjRequest& request, ObjReport& report) {
     Sections sections;
     mesh::FaceRegions groups, smoothing;
     if (request.groups) {
-        std::vector<std::uint8_t> joins(m.edges(), 1);
+        std::vector<std::uint8_t> joins = platform::LargeArray<std::uint8_t>(m.edges(), 1);
         for (std::int32_t e : m.creased) joins[static_cast<std::size_t>(e)] = 0;
         groups = mesh::SplitFaces(loops, joins, uses, false);
         report.regions = groups.count;
@@ -170,7 +189,7 @@ Status SceneToObj(const ObjRequest& request, ObjReport& report) {
             report.facesSmoothingOff += sections.smoothingNumber[smoothing.region[f]] == 0;
         // A hard edge between two faces of one region is soft to a reader
         // of smoothing groups.
-        std::vector<std::uint32_t> first(m.edges(), UINT32_MAX);
+        std::vector<std::uint32_t> first = platform::LargeArray<std::uint32_t>(m.edges(), UINT32_MAX);
         for (std::uint64_t f = 0; f < m.faceCount(); ++f) {
             for (std::uint64_t c = m.faceStart[f]; c < m.faceStart[f + 1]; ++c) {
                 const std::uint32_t e = mesh::FaceLoops::EdgeOf(m.cornerEdges[c]);
