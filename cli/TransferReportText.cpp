@@ -156,6 +156,16 @@ std::string Left(const maya::FlagCounts& f) {
            " of more than two faces, " + std::to_string(f.unmatched) + " that the mesh lacks: their flags stay";
 }
 
+// The scene's mesh node as both reports name it: which node, its counts.
+std::string SceneMesh(const transfer::CreaseReport& r) {
+    std::string words = r.meshNode.empty() ? std::string("an edge list outside any mesh node")
+                                           : "mesh node " + tools::Quoted(r.meshNode);
+    if (r.intermediate) words += " (intermediate)";
+    words += r.sceneVertices >= 0 ? ", " + Plural(r.sceneVertices, "vertex", "vertices")
+                                  : std::string(", vertex count not stated");
+    return words + ", " + Plural(r.sceneEdges, "edge", "edges");
+}
+
 }  // namespace
 
 void PrintHardEdgeReport(std::FILE* to, const tools::CreaseOptions& options, const tools::CreaseOutcome& outcome,
@@ -178,12 +188,7 @@ void PrintHardEdgeReport(std::FILE* to, const tools::CreaseOptions& options, con
                 r.mayaHeader ? "no edge list" : "not a Maya ASCII scene (no \"//Maya ASCII\" header, no edge list)";
             Line(to, "scene", scene);
         } else {
-            scene += r.meshNode.empty() ? std::string("an edge list outside any mesh node")
-                                        : "mesh node " + tools::Quoted(r.meshNode);
-            if (r.intermediate) scene += " (intermediate)";
-            scene += r.sceneVertices >= 0 ? ", " + Plural(r.sceneVertices, "vertex", "vertices")
-                                          : std::string(", vertex count not stated");
-            scene += ", " + Plural(r.sceneEdges, "edge", "edges");
+            scene += SceneMesh(r);
             Line(to, "scene", scene);
             Line(to, "flags", Flags(options, outcome));
             Line(to, "changed", Changed(outcome));
@@ -252,12 +257,7 @@ void PrintCreaseReport(std::FILE* to, const tools::CreaseOptions& options, const
                                   : "not a Maya ASCII scene (no \"//Maya ASCII\" header, no edge list)";
             Line(to, "scene", scene);
         } else {
-            scene += r.meshNode.empty() ? std::string("an edge list outside any mesh node")
-                                        : "mesh node " + tools::Quoted(r.meshNode);
-            if (r.intermediate) scene += " (intermediate)";
-            scene += r.sceneVertices >= 0 ? ", " + Plural(r.sceneVertices, "vertex", "vertices")
-                                          : std::string(", vertex count not stated");
-            scene += ", " + Plural(r.sceneEdges, "edge", "edges");
+            scene += SceneMesh(r);
             Line(to, "scene", scene);
             std::string creases = std::to_string(r.written) + " written, " + std::to_string(outcome.dropped()) +
                                   " dropped (not in the scene's edge list)";

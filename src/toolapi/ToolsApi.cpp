@@ -62,6 +62,16 @@ bool TakeOptions(const Options* given, Options& taken, std::size_t firstSize, co
     return true;
 }
 
+// The options a crease and a hard-edge transfer take alike.
+template <typename Taken>
+void TakeShared(const Taken& taken, tools::CreaseOptions& options) {
+    options.dryRun = taken.dry_run != 0;
+    options.strict = taken.strict != 0;
+    options.force = taken.force != 0;
+    options.meshNamed = taken.mesh_name != nullptr;
+    if (taken.mesh_name) options.meshName = taken.mesh_name;
+}
+
 // A source of the flags as the C API gives it.
 bool SourceOf(int given, transfer::HardEdges& source, bool noneAllowed, std::string& problem) {
     switch (given) {
@@ -106,12 +116,8 @@ int pellando_transfer_creases(const char* meshPath, const char* scenePath, const
             return outcome.code;
         }
         options.smoothingGroups = taken.smoothing_groups != 0;
-        options.dryRun = taken.dry_run != 0;
-        options.strict = taken.strict != 0;
-        options.force = taken.force != 0;
         options.keep = taken.keep != 0;
-        options.meshNamed = taken.mesh_name != nullptr;
-        if (taken.mesh_name) options.meshName = taken.mesh_name;
+        TakeShared(taken, options);
         if (taken.value) options.value = taken.value;
         tools::RunCreases(options, outcome);
         return outcome.code;
@@ -150,11 +156,7 @@ int pellando_transfer_hard_edges(const char* meshPath, const char* scenePath, co
             tools::StopCreases(options, outcome, answers::Error::InvalidOptions, problem);
             return outcome.code;
         }
-        options.dryRun = taken.dry_run != 0;
-        options.strict = taken.strict != 0;
-        options.force = taken.force != 0;
-        options.meshNamed = taken.mesh_name != nullptr;
-        if (taken.mesh_name) options.meshName = taken.mesh_name;
+        TakeShared(taken, options);
         tools::RunCreases(options, outcome);
         return outcome.code;
     });
