@@ -392,27 +392,9 @@ bool MeshReader::token(std::string_view word) {
         }
         return true;
     }
-    case Kind::Edges: {
+    case Kind::Edges:
         if (!number(word, ints_[pending_])) return false;
-        if (++pending_ == 3) {
-            pending_ = 0;
-            if (ints_[0] < 0 || ints_[1] < 0 || (ints_[2] != 0 && ints_[2] != 1)) {
-                fail("edge " + std::to_string(index_) + " is not two vertex numbers and a flag 0 or 1", line_);
-                return false;
-            }
-            const std::size_t e = static_cast<std::size_t>(index_++);
-            if (mesh_.edgeFlags.size() <= e) {
-                mesh_.edgeFlags.resize(e + 1, 0);
-                mesh_.edgeSet.resize(e + 1, 0);
-                mesh_.edgeVertices.resize(2 * (e + 1), 0);
-            }
-            mesh_.edgeVertices[2 * e] = ints_[0];
-            mesh_.edgeVertices[2 * e + 1] = ints_[1];
-            mesh_.edgeFlags[e] = static_cast<std::uint8_t>(ints_[2]);
-            mesh_.edgeSet[e] = 1;
-        }
-        return true;
-    }
+        return ++pending_ < 3 || edge();
     case Kind::Creases: {
         if (creaseStage_ == 3) {
             if (!number(word, ints_[0])) return false;
@@ -451,6 +433,10 @@ bool MeshReader::edge() {
         mesh_.edgeFlags.resize(e + 1, 0);
         mesh_.edgeSet.resize(e + 1, 0);
         mesh_.edgeVertices.resize(2 * (e + 1), 0);
+    } else if (mesh_.edgeSet[e] && mesh_.faceCount() > 0) {
+        // An edge given again: the last value counts, so faces already
+        // checked against the first one are checked again at the end.
+        deferredFrom_ = 0;
     }
     mesh_.edgeVertices[2 * e] = ints_[0];
     mesh_.edgeVertices[2 * e + 1] = ints_[1];

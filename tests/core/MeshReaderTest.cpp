@@ -229,6 +229,8 @@ struct Broken {
 TEST(MeshReader, NamesTheLineOfWhatIsBroken) {
     const std::vector<Broken> cases = {
         {"face that does not close", "f 4 2 9 -4 -9", "f 4 2 9 -4 -10", 20, "face 2 does not close"},
+        {"edge given again after the faces", "\tsetAttr \".cvd\"", "\tsetAttr \".ed[9]\" 5 6 0;\n\tsetAttr \".cvd\"", 0,
+         "face 2 does not close"},
         {"edge past the list", "f 4 2 9 -4 -9", "f 4 2 9 -4 -19", 0, "names edge 18, past the 12 edges"},
         {"record cut short by the end", "mu 0 4 12 0 2 13;", "mu 0 4 12 0 2;", 27, "cut short"},
         {"block with a face too few", "-s 6 -ch 24 \".fc[0:5]\"", "-s 7 -ch 24 \".fc[0:6]\"", 27, "holds 6 faces"},
