@@ -188,7 +188,7 @@ const std::vector<Subcommand>& Subcommands() {
          RunMeshes},
         {"to-obj",
          "SCENE.ma OUT.obj [--mesh NAME] [--groups creases|none] [--smoothing hard-edges|none] [--uvs]\n"
-         "               [--dry-run] [--json]",
+         "               [--dry-run] [--force] [--json]",
          "take a Maya scene's mesh out as an OBJ file, its creases as groups, its hard edges as smoothing groups",
          "Writes OUT.obj from a mesh node of SCENE.ma (by default the one GetCreases writes into:\n"
          "that of the scene's last edge list): a \"v\" line a vertex, in the node's order (its\n"
@@ -212,9 +212,13 @@ const std::vector<Subcommand>& Subcommands() {
          "                      has a UV at every corner\n"
          "  --dry-run           report, but write nothing; whether OUT.obj could be written is\n"
          "                      checked\n"
+         "  --force             replace an OUT.obj that was not written from a scene\n"
          "  --json              the report as one JSON object, for scripts (also for usage errors)\n"
          "\n"
-         "Refused (exit status 1, nothing written): a mesh node whose geometry comes from its\n"
+         "Refused (exit status 1, nothing written): an OUT.obj that exists and was not written\n"
+         "from a scene (its first line is not \"# NAME, from a Maya ASCII scene\"), as it would be\n"
+         "lost: an OBJ file of one's own, with its normals, materials and named groups, is not\n"
+         "replaced unless --force; a mesh node whose geometry comes from its\n"
          "construction history (no faces in the node; the message names the node that feeds it:\n"
          "delete its history in Maya, or pick another mesh), a mesh node without faces, and one\n"
          "that is cut short or inconsistent (the message names the line).\n"
@@ -239,6 +243,7 @@ const std::vector<Subcommand>& Subcommands() {
           {"--smoothing", "S"},
           {"--uvs", nullptr},
           {"--dry-run", nullptr},
+          {"--force", nullptr},
           {"--json", nullptr}},
          RunToObj},
         {"smooth-to-groups",

@@ -35,6 +35,7 @@ void PrintJsonReport(const Arguments& arguments, const tools::ObjOptions& option
     fields.push_back({"scene", Json(arguments.paths[0])});
     fields.push_back({"output", Json(arguments.paths[1])});
     fields.push_back({"dry_run", JsonBool(options.dryRun)});
+    fields.push_back({"force", JsonBool(options.force)});
     fields.push_back({"written", JsonBool(outcome.written)});
     fields.push_back({"up_to_date", JsonBool(outcome.upToDate)});
     fields.push_back({"in_place", JsonBool(r.inPlace)});
@@ -125,6 +126,7 @@ int RunToObj(const Arguments& arguments) {
     options.meshName = arguments.value("--mesh");
     options.uvs = arguments.has("--uvs");
     options.dryRun = arguments.has("--dry-run");
+    options.force = arguments.has("--force");
     std::string problem;
     if (!ReadChoice(arguments, "--groups", "creases", options.groups, problem) ||
         !ReadChoice(arguments, "--smoothing", "hard-edges", options.smoothing, problem))

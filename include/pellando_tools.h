@@ -128,7 +128,9 @@ typedef struct PellandoWarning {
      *   "creases-not-carried"  (scene to OBJ) creased edges inside a crease region, which
      *                          the OBJ file's groups cannot carry;
      *   "hard-edges-not-carried" (scene to OBJ) hard edges between two faces of one
-     *                          smoothing region, which would come back soft. */
+     *                          smoothing region, which would come back soft;
+     *   "output-exists"        (scene to OBJ) the output, not written from a scene, was
+     *                          replaced (forced). */
     const char* code;
     const char* text; /* the same in words, as the pellando program prints it */
 } PellandoWarning;
@@ -440,6 +442,8 @@ typedef struct PellandoObjOptions {
     int smoothing;         /* 1 (the default): the smoothing regions as smoothing groups; 0: no "s" lines */
     int uvs;               /* 1: UV set 0 as "vt" lines and "v/vt" corners */
     int dry_run;           /* 1: read and report only; no file is written or created */
+    int force;             /* 1: replace an existing obj_path that was not written from a scene
+                              (otherwise refused: "output-exists") */
 } PellandoObjOptions;
 
 void pellando_obj_options_init(PellandoObjOptions* options);
@@ -451,7 +455,8 @@ typedef struct PellandoObjReport {
     int result;          /* what pellando_scene_to_obj answered */
     int ok;              /* 1: the run did what was asked (a dry run included) */
     const char* error;   /* NULL when ok; else a short code: "scene-unreadable",
-                            "mesh-inconsistent", "mesh-from-history", "no-faces", "no-edge-list",
+                            "mesh-inconsistent", "mesh-from-history", "no-faces", "output-exists",
+                            "no-edge-list",
                             "output-unwritable", "output-changed", "no-room", "interrupted",
                             "output-is-input", "not-a-scene", "not-an-obj", "no-such-mesh",
                             "ambiguous-mesh", "invalid-options", "no-memory", "failed" */
@@ -467,6 +472,7 @@ typedef struct PellandoObjReport {
     int smoothing;
     int uvs;
     int dry_run;
+    int force;
     int written;    /* 1: the output was written */
     int up_to_date; /* 1: it held this content already and was left alone */
     int in_place;   /* 1: its folder cannot be written: copied over in place */
@@ -517,8 +523,11 @@ typedef struct PellandoObjReport {
  * Refused (PELLANDO_TOOLS_REFUSED, nothing written): a mesh node whose
  * geometry comes from its construction history ("mesh-from-history": the
  * message names the node that feeds it; delete the history in Maya, or pick
- * another mesh), or that has no faces ("no-faces"). An output that holds the
- * new content already is left alone (up_to_date).
+ * another mesh), or that has no faces ("no-faces"); an existing output that
+ * was not written from a scene (its first line is not "# NAME, from a Maya
+ * ASCII scene": an OBJ file of one's own, whose normals, materials and
+ * named groups would be lost), unless force ("output-exists"). An output
+ * that holds the new content already is left alone (up_to_date).
  * Results: 0 written (a dry run: would be); -1 the scene cannot be read, or
  * its mesh node is cut short or inconsistent ("mesh-inconsistent": the
  * message names the line); -2 a path is NULL; -3 the output cannot be

@@ -198,6 +198,7 @@ class PellandoObjOptions(ctypes.Structure):
         ("smoothing", ctypes.c_int),
         ("uvs", ctypes.c_int),
         ("dry_run", ctypes.c_int),
+        ("force", ctypes.c_int),
     ]
 
 
@@ -218,6 +219,7 @@ class PellandoObjReport(ctypes.Structure):
         ("smoothing", ctypes.c_int),
         ("uvs", ctypes.c_int),
         ("dry_run", ctypes.c_int),
+        ("force", ctypes.c_int),
         ("written", ctypes.c_int),
         ("up_to_date", ctypes.c_int),
         ("in_place", ctypes.c_int),

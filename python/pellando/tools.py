@@ -275,6 +275,7 @@ class ObjReport:
     scene: str                    # the paths, as given
     output: str
     dry_run: bool
+    force: bool                   # an output not written from a scene may be replaced
     written: bool                 # the output was written
     up_to_date: bool              # it held this content already: it was left alone
     in_place: bool                # copied over in place (its folder cannot be written)
@@ -634,8 +635,8 @@ def _obj_report(r: _capi.PellandoObjReport) -> ObjReport:
     read = r.faces != -1
     return ObjReport(
         ok=bool(r.ok), error=_text(r.error), message=_text(r.message), scene=_paths.decode(r.scene) or "",
-        output=_paths.decode(r.output) or "", dry_run=bool(r.dry_run), written=bool(r.written),
-        up_to_date=bool(r.up_to_date), in_place=bool(r.in_place), mesh=_text(r.mesh),
+        output=_paths.decode(r.output) or "", dry_run=bool(r.dry_run), force=bool(r.force),
+        written=bool(r.written), up_to_date=bool(r.up_to_date), in_place=bool(r.in_place), mesh=_text(r.mesh),
         mesh_parent=_text(r.mesh_parent), mesh_line=_count(r.mesh_line), history_source=_text(r.history_source),
         groups="creases" if r.groups else "none", smoothing="hard-edges" if r.smoothing else "none",
         vertices=_count(r.vertices), faces=_count(r.faces), edges=_count(r.edges),
@@ -653,7 +654,7 @@ def _obj_report(r: _capi.PellandoObjReport) -> ObjReport:
 
 def scene_to_obj(scene: PathArg, output: PathArg, *, mesh_name: Optional[Union[str, bytes]] = None,
                  groups: str = "creases", smoothing: str = "hard-edges", uvs: bool = False,
-                 dry_run: bool = False) -> ObjReport:
+                 dry_run: bool = False, force: bool = False) -> ObjReport:
     """Writes a Maya ASCII scene's mesh node as a Wavefront OBJ file: the way back.
 
     What ``pellando to-obj`` does, with the same rules, report and words:
@@ -673,6 +674,9 @@ def scene_to_obj(scene: PathArg, output: PathArg, *, mesh_name: Optional[Union[s
         smoothing: "hard-edges" (smoothing regions as smoothing groups) or "none".
         uvs: write UV set 0 too.
         dry_run: read and report only: no file is written or created.
+        force: replace an existing output that was not written from a scene
+            (else refused, "output-exists": its normals, materials and
+            named groups would be lost).
 
     Returns:
         The report. Its ``warnings`` include faces with holes written without
@@ -682,7 +686,9 @@ def scene_to_obj(scene: PathArg, output: PathArg, *, mesh_name: Optional[Union[s
     Raises:
         MeshFromHistoryError: the mesh node's geometry comes from its
             construction history (``history_source`` names the node).
-        RefusedError: the mesh node has no faces ("no-faces").
+        RefusedError: the mesh node has no faces ("no-faces"), or the output
+            exists and was not written from a scene ("output-exists"; its
+            first line is not "# NAME, from a Maya ASCII scene").
         NoSuchMeshError: mesh_name names no mesh node, or several.
         NoEdgeListError: no mesh_name, and the scene's last edge list is no mesh node's.
         WrongFileKindError: the scene is an OBJ mesh, an empty or a binary
@@ -706,6 +712,7 @@ def scene_to_obj(scene: PathArg, output: PathArg, *, mesh_name: Optional[Union[s
     options.smoothing = int(smoothing == "hard-edges")
     options.uvs = int(bool(uvs))
     options.dry_run = int(bool(dry_run))
+    options.force = int(bool(force))
     name_bytes = None if mesh_name is None else _option_text(mesh_name, "mesh_name")
     options.mesh_name = name_bytes
     pointer = ctypes.POINTER(_capi.PellandoObjReport)()
@@ -719,7 +726,7 @@ def scene_to_obj(scene: PathArg, output: PathArg, *, mesh_name: Optional[Union[s
                             "pellando_scene_to_obj", output, None, "no-memory")
     error = report.error if report is not None else None
     written_to = error in ("output-unwritable", "output-changed", "no-room", "interrupted", "output-is-input")
-    if error == "not-an-obj":
+    if error in ("not-an-obj", "output-exists"):
         written_to = True
     _fail(code, "pellando_scene_to_obj", report.message if report is not None else None, error, report,
           output if written_to else scene, scene if error == "output-is-input" else None,

@@ -31,13 +31,15 @@ CASES = {
     "the output is the scene": ("cube.ma", "cube.ma", {}, pellando.PellandoError),
     "the scene is an OBJ mesh": ("cube.obj", "out.obj", {}, pellando.WrongFileKindError),
     "missing scene": ("missing.ma", "out.obj", {}, pellando.PellandoError),
+    "an OBJ file of one's own as the output": ("cube.ma", "cube.obj", {}, pellando.RefusedError),
+    "the same, forced": ("cube.ma", "cube.obj", {"force": True}, None),
 }
 
 
 def program_options(options):
     arguments = []
     for name, value in options.items():
-        if name in ("uvs", "dry_run"):
+        if name in ("uvs", "dry_run", "force"):
             arguments += ["--" + name.replace("_", "-")] if value else []
         else:
             arguments += ["--mesh" if name == "mesh_name" else "--" + name, value]

@@ -93,6 +93,7 @@ enum class Error {
     SourceIsTarget,
     MeshFromHistory,
     MeshWithoutFaces,
+    OutputExists,
     // What the caller must change.
     Usage,
     InvalidValue,
@@ -141,6 +142,7 @@ enum class Warning {
     HolesDropped,
     CreasesNotCarried,
     HardEdgesNotCarried,
+    OutputExists,
 };
 
 struct WarningRow {

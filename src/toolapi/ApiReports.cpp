@@ -262,6 +262,7 @@ PellandoObjReport* MakeObjReport(int result, const tools::ObjOptions& options, c
     r.smoothing = options.smoothing;
     r.uvs = options.uvs;
     r.dry_run = options.dryRun;
+    r.force = options.force;
     r.written = outcome.written;
     r.up_to_date = outcome.upToDate;
     r.in_place = o.inPlace;

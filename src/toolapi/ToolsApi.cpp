@@ -32,7 +32,7 @@ tools::OptionNames ApiNames() {
 // level's struct begins with these fields.
 constexpr std::size_t kFirstCreaseOptionsSize = offsetof(PellandoCreaseOptions, hard_edges);
 constexpr std::size_t kFirstHardEdgeOptionsSize = sizeof(PellandoHardEdgeOptions);
-constexpr std::size_t kFirstObjOptionsSize = sizeof(PellandoObjOptions);
+constexpr std::size_t kFirstObjOptionsSize = offsetof(PellandoObjOptions, force);
 
 // The caller's options, or false when its struct is not one the library
 // can read: too small, or setting fields the library does not know. A
@@ -198,6 +198,7 @@ int pellando_scene_to_obj(const char* scenePath, const char* objPath, const Pell
         options.smoothing = taken.smoothing != 0;
         options.uvs = taken.uvs != 0;
         options.dryRun = taken.dry_run != 0;
+        options.force = taken.force != 0;
         options.meshNamed = taken.mesh_name != nullptr;
         if (taken.mesh_name) options.meshName = taken.mesh_name;
         tools::RunSceneToObj(options, outcome);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "transfer/SceneToObj.h"
 
 namespace tools {
 
@@ -58,6 +59,21 @@ FileKind KindOf(const std::string& path) {
     if (head.compare(0, 12, "//Maya ASCII") == 0) return FileKind::MayaAscii;
     if (LooksLikeObj(head)) return FileKind::Obj;
     return FileKind::Text;
+}
+
+bool WrittenFromScene(const std::string& path) {
+    std::string head(kLookAt, '\0');
+    const std::int64_t read = platform::ReadAt(path, 0, head.size(), &head[0]);
+    if (read <= 0) return false;
+    head.resize(static_cast<std::size_t>(read));
+    std::string_view line(head);
+    const std::size_t lf = line.find('\n');
+    if (lf == std::string_view::npos) return false;
+    line = line.substr(0, lf);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view end(transfer::kObjHeadEnd);
+    return line.size() > 2 + end.size() && line.compare(0, 2, "# ") == 0 &&
+           line.compare(line.size() - end.size(), end.size(), end) == 0;
 }
 
 std::string KindWords(FileKind kind) {

@@ -23,6 +23,11 @@ FileKind KindOf(const std::string& path);
 // ...: what the file looks like, for a message that names it.
 std::string KindWords(FileKind kind);
 
+// Whether the file's first line is the comment that pellando to-obj writes
+// first ("# PARENT|NAME, from a Maya ASCII scene"): an OBJ file taken out of
+// a scene, which a new one may replace without losing anything of its own.
+bool WrittenFromScene(const std::string& path);
+
 // Whether a file of this kind may be read as an OBJ mesh, or as a scene.
 inline bool MayBeObj(FileKind kind) { return kind != FileKind::MayaAscii && kind != FileKind::Binary; }
 inline bool MayBeScene(FileKind kind) {

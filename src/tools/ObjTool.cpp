@@ -78,6 +78,17 @@ bool Prepare(const ObjOptions& options, ObjOutcome& outcome) {
     if (!MayBeObj(objKind))
         return Stop(outcome, Error::NotAnObj,
                     "the output " + obj + " is " + KindWords(objKind) + ", not an OBJ file; nothing was done");
+    // An OBJ file of the artist's own (normals, materials, named groups) is
+    // not to be lost to a mistyped name: only one taken out of a scene
+    // before is replaced unasked.
+    outcome.replacedOther =
+        (objKind == FileKind::Obj || objKind == FileKind::Text) && !WrittenFromScene(options.objPath);
+    if (outcome.replacedOther && !options.force)
+        return Stop(outcome, Error::OutputExists,
+                    "the output " + obj + " is " + (objKind == FileKind::Obj ? "an OBJ file" : "a text file") +
+                        " that was not written from a scene (its first line is not \"# NAME" + transfer::kObjHeadEnd +
+                        "\"): replacing it would lose what it holds; name a new file, or " + options.names.force +
+                        " replaces it; nothing was done");
     return Choose(options, outcome);
 }
 
@@ -101,6 +112,10 @@ void Warn(const ObjOptions& options, ObjOutcome& outcome) {
                                         " between two faces of one smoothing region: a hard-edge transfer of the OBJ "
                                         "file would make " +
                                         (r.hardEdgesNotCarried == 1 ? "it" : "them") + " soft"});
+    if (outcome.replacedOther)
+        outcome.warnings.push_back({answers::Warning::OutputExists,
+                                    "the output " + ValidText(options.objPath) + ", not written from a scene, " +
+                                        (options.dryRun ? "would be" : "was") + " replaced (forced)"});
     if (r.inPlace)
         outcome.warnings.push_back(
             {answers::Warning::InPlace, "the folder of " + ValidText(options.objPath) + " cannot be written: it " +

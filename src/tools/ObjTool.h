@@ -24,6 +24,7 @@ struct ObjOptions {
     bool smoothing = true;  // hard-edged regions as smoothing groups
     bool uvs = false;       // UV set 0 as `vt` lines
     bool dryRun = false;    // read and report; nothing is written or created
+    bool force = false;     // replace an existing output that was not written from a scene
     OptionNames names;
 };
 
@@ -38,9 +39,10 @@ struct ObjOutcome {
     std::string message;  // what happened, in words; "" when ok
     int code = 0;         // what the C API answers: PELLANDO_TOOLS_OK or a failure code
     bool ok = false;
-    bool written = false;   // the OBJ file was replaced
-    bool upToDate = false;  // it held that content already: left alone
-    int systemError = 0;    // the system's error number (errno) behind a failure; 0 when none
+    bool written = false;        // the OBJ file was replaced
+    bool upToDate = false;       // it held that content already: left alone
+    bool replacedOther = false;  // an output not written from a scene was there (forced, or refused)
+    int systemError = 0;         // the system's error number (errno) behind a failure; 0 when none
 
     const char* error() const { return answers::CodeOf(failure); }  // "" when ok
 };

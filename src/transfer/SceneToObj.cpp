@@ -62,7 +62,7 @@ template <class Sink>
 void WriteObj(Sink& out, const maya::MeshGeometry& m, const std::string& name, const Sections& sections, bool uvs) {
     out.write("# ");
     out.write(name);
-    out.write(", from a Maya ASCII scene");
+    out.write(kObjHeadEnd);
     out.newline();
     std::uint64_t writtenBack = 0;
     const std::uint64_t vertices = m.vertices();

@@ -29,6 +29,10 @@
 
 namespace transfer {
 
+// The end of the OBJ file's first line, "# PARENT|NAME, from a Maya ASCII
+// scene": it tells a file written here from one written elsewhere.
+constexpr const char kObjHeadEnd[] = ", from a Maya ASCII scene";
+
 struct ObjRequest {
     std::string scenePath, objPath;
     // The mesh node, by its number as SceneScan counts nodes, and the names

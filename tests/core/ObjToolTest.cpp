@@ -122,3 +122,53 @@ TEST(ObjToolTest, WarnsOfWhatTheObjFileCannotCarry) {
 }
 
 }  // namespace
+
+namespace {
+
+// An OBJ file that is there: replaced unasked only where it was taken out of
+// a scene before (its first line says so), or holds nothing; any other is
+// refused and left byte for byte, unless forced.
+TEST(ObjToolTest, AnExistingObjFileOfOnesOwnIsReplacedOnlyWhenForced) {
+    const std::string own = "# body\nmtllib body.mtl\nv 0 0 0\nvn 0 0 1\ng body\nf 1//1 1//1 1//1\n";
+    struct Case {
+        const char* what;
+        std::string there;  // the output's bytes before the run
+        bool dryRun, force;
+        const char* error;    // "" for a run that writes (or would)
+        const char* warning;  // the warning's code, "" for none
+    };
+    const std::vector<Case> cases = {
+        {"an OBJ file of one's own", own, false, false, "output-exists", ""},
+        {"the same, as a dry run", own, true, false, "output-exists", ""},
+        {"a text file", "notes\n", false, false, "output-exists", ""},
+        {"one of one's own, forced", own, false, true, "", "output-exists"},
+        {"the same, forced as a dry run", own, true, true, "", "output-exists"},
+        {"one taken out of a scene before", "# other|otherShape, from a Maya ASCII scene\nv 1 2 3\n", false, false, "",
+         ""},
+        {"the same with CR LF", "# otherShape, from a Maya ASCII scene\r\nv 1 2 3\r\n", false, false, "", ""},
+        {"that line not first", "# body\n# grid|gridShape, from a Maya ASCII scene\nv 1 2 3\n", false, false,
+         "output-exists", ""},
+        {"an empty file", "", false, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ObjRun run(Scene(maya::Torus(4, 3)));
+        run.scratch.write("out.obj", c.there);
+        run.options.dryRun = c.dryRun;
+        run.options.force = c.force;
+        run.go("grid");
+        EXPECT_STREQ(run.outcome.error(), c.error) << run.outcome.message;
+        std::vector<std::string> codes;
+        for (const tools::Warning& warning : run.outcome.warnings) codes.push_back(warning.code());
+        EXPECT_EQ(codes, *c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+        const bool writes = !*c.error && !c.dryRun;
+        EXPECT_EQ(run.scratch.read("out.obj") == c.there, !writes);
+        if (*c.error) {
+            EXPECT_EQ(run.outcome.code, PELLANDO_TOOLS_REFUSED);
+            EXPECT_NE(run.outcome.message.find("not written from a scene"), std::string::npos) << run.outcome.message;
+            EXPECT_NE(run.outcome.message.find("--force"), std::string::npos) << run.outcome.message;
+        }
+    }
+}
+
+}  // namespace

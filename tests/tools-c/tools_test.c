@@ -18,14 +18,14 @@
 
 static int passed, failed;
 
-#define CHECK(condition)                                                      \
-    do {                                                                      \
-        if (condition) {                                                      \
-            ++passed;                                                         \
-        } else {                                                              \
-            ++failed;                                                         \
+#define CHECK(condition)                                                            \
+    do {                                                                            \
+        if (condition) {                                                            \
+            ++passed;                                                               \
+        } else {                                                                    \
+            ++failed;                                                               \
             fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #condition); \
-        }                                                                     \
+        }                                                                           \
     } while (0)
 
 #define CHECK_TEXT(text, expected) CHECK((text) != NULL && strcmp((text), (expected)) == 0)
@@ -44,11 +44,12 @@ static const char kMeshMoreVertices[] =
 /* Its scene as Maya writes it when a deformer is on it: the visible mesh
  * (with an eighth edge, a diagonal, and old creases 1.9 and 0 and 3), and its
  * hidden original written after it, whose edge list is the last one. */
-#define MESH_NODE(name, extra, creases)                                                   \
-    "createNode mesh -n \"" name "\" -p \"grid\";\n"                                       \
-    "\tsetAttr -k off \".v\";\n" extra                                                     \
-    "\tsetAttr -s 6 \".vt[0:5]\"  0 0 0 1 0 0 2 0 0 0 1 0 1 1 0 2 1 0;\n"                  \
-    "\tsetAttr -s 8 \".ed[0:7]\"  0 1 0 1 2 0 4 1 0 3 0 0 2 5 0 4 5 0 3 4 0 0 5 0;\n"     \
+#define MESH_NODE(name, extra, creases)                                                                      \
+    "createNode mesh -n \"" name                                                                             \
+    "\" -p \"grid\";\n"                                                                                      \
+    "\tsetAttr -k off \".v\";\n" extra                                                                       \
+    "\tsetAttr -s 6 \".vt[0:5]\"  0 0 0 1 0 0 2 0 0 0 1 0 1 1 0 2 1 0;\n"                                    \
+    "\tsetAttr -s 8 \".ed[0:7]\"  0 1 0 1 2 0 4 1 0 3 0 0 2 5 0 4 5 0 3 4 0 0 5 0;\n"                        \
     "\tsetAttr -s 2 -ch 8 \".fc[0:1]\" -type \"polyFaces\" \n\t\tf 4 0 2 -6 3\n\t\tf 4 1 4 -6 -3;\n" creases \
     "\tsetAttr \".cvd\" -type \"dataPolyComponent\" Index_Data Vertex 0 ;\n"
 
@@ -79,10 +80,10 @@ static const char kSmoothObj[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\ng a\ns 1\nf
 static const char kGroupsObj[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\n";
 
 /* The files this program makes, removed at the start and at the end. */
-static const char* const kFiles[] = {"mesh.obj", "more.obj", "scene.ma", "smooth.obj", "smooth-out.obj",
-                                     "groups.obj", "groups-out.obj", "swap-target.obj", "missing.obj",
-                                     "kept.ma", "empty.ma", "quads.obj", "normals.obj", "both.obj", "hard.ma",
-                                     "quads.ma", "history.ma", "back.obj"};
+static const char* const kFiles[] = {"mesh.obj",   "more.obj",       "scene.ma",        "smooth.obj",  "smooth-out.obj",
+                                     "groups.obj", "groups-out.obj", "swap-target.obj", "missing.obj", "kept.ma",
+                                     "empty.ma",   "quads.obj",      "normals.obj",     "both.obj",    "hard.ma",
+                                     "quads.ma",   "history.ma",     "back.obj",        "own.obj"};
 
 static void WriteFileAs(const char* path, const char* bytes, const char* mode) {
     FILE* file = fopen(path, mode);
@@ -153,10 +154,19 @@ static int HasWarning(const PellandoWarning* warnings, size_t count, const char*
 static void VersionAndErrorTexts(void) {
     CHECK(pellando_tools_api_level() == PELLANDO_TOOLS_API_LEVEL);
     CHECK_TEXT(pellando_tools_version(), PELLANDO_EXPECTED_VERSION);
-    const int codes[] = {PELLANDO_TOOLS_OK, PELLANDO_TOOLS_FAILED, PELLANDO_TOOLS_NULL_POINTER,
-                         PELLANDO_TOOLS_CANNOT_WRITE, PELLANDO_TOOLS_NO_CREASE_EDGES, PELLANDO_TOOLS_NO_EDGE_LIST,
-                         PELLANDO_TOOLS_TOO_MANY_GROUPS, PELLANDO_TOOLS_REFUSED, PELLANDO_TOOLS_INVALID_ARGUMENT,
-                         PELLANDO_TOOLS_NO_SUCH_MESH, PELLANDO_TOOLS_OUTPUT_IS_INPUT, PELLANDO_TOOLS_NO_MEMORY, 3};
+    const int codes[] = {PELLANDO_TOOLS_OK,
+                         PELLANDO_TOOLS_FAILED,
+                         PELLANDO_TOOLS_NULL_POINTER,
+                         PELLANDO_TOOLS_CANNOT_WRITE,
+                         PELLANDO_TOOLS_NO_CREASE_EDGES,
+                         PELLANDO_TOOLS_NO_EDGE_LIST,
+                         PELLANDO_TOOLS_TOO_MANY_GROUPS,
+                         PELLANDO_TOOLS_REFUSED,
+                         PELLANDO_TOOLS_INVALID_ARGUMENT,
+                         PELLANDO_TOOLS_NO_SUCH_MESH,
+                         PELLANDO_TOOLS_OUTPUT_IS_INPUT,
+                         PELLANDO_TOOLS_NO_MEMORY,
+                         3};
     const char* unknown = pellando_error_text(-99);
     CHECK(unknown != NULL && *unknown);
     for (size_t i = 0; i < sizeof codes / sizeof codes[0]; ++i) {
@@ -488,8 +498,7 @@ static void HardEdges(void) {
     char* before = ReadFile("hard.ma");
     /* The shared edge (vertices 1 and 4, "4 1 0" in the scene) becomes soft;
      * the diagonal is unmatched and warned of. A dry run writes nothing. */
-    const int sources[] = {PELLANDO_HARD_EDGES_AUTO, PELLANDO_HARD_EDGES_SMOOTHING_GROUPS,
-                           PELLANDO_HARD_EDGES_NORMALS};
+    const int sources[] = {PELLANDO_HARD_EDGES_AUTO, PELLANDO_HARD_EDGES_SMOOTHING_GROUPS, PELLANDO_HARD_EDGES_NORMALS};
     const char* meshes[] = {"quads.obj", "quads.obj", "normals.obj"};
     for (int i = 0; i < 3; ++i) {
         PellandoHardEdgeOptions options = HardEdgeOptions(sources[i], 1);
@@ -618,6 +627,29 @@ static void SceneToObj(void) {
     CHECK(pellando_scene_to_obj("quads.ma", "back.obj", NULL, &report) == PELLANDO_TOOLS_OK);
     CHECK(report && report->up_to_date && !report->written);
     pellando_free_obj_report(report);
+
+    /* An OBJ file of one's own is replaced only when forced; a caller built
+       before force existed (its smaller struct) is refused as before. */
+    WriteFile("own.obj", "# mine\nv 0 0 0\nvn 0 0 1\nf 1//1 1//1 1//1\n");
+    {
+        PellandoObjOptions older;
+        char* kept;
+        pellando_obj_options_init(&older);
+        older.size = offsetof(PellandoObjOptions, force);
+        CHECK(pellando_scene_to_obj("quads.ma", "own.obj", &older, &report) == PELLANDO_TOOLS_REFUSED);
+        CHECK(report && report->error && strcmp(report->error, "output-exists") == 0 && !report->force &&
+              !report->written);
+        pellando_free_obj_report(report);
+        kept = ReadFileAs("own.obj", "rb");
+        CHECK(kept && strcmp(kept, "# mine\nv 0 0 0\nvn 0 0 1\nf 1//1 1//1 1//1\n") == 0);
+        free(kept);
+        options.force = 1;
+        CHECK(pellando_scene_to_obj("quads.ma", "own.obj", &options, &report) == PELLANDO_TOOLS_OK);
+        CHECK(report && report->written && report->force && report->warning_count == 1 &&
+              strcmp(report->warnings[0].code, "output-exists") == 0);
+        pellando_free_obj_report(report);
+        options.force = 0;
+    }
 
     options.mesh_name = "boxShape";
     CHECK(pellando_scene_to_obj("quads.ma", "back.obj", &options, &report) == PELLANDO_TOOLS_REFUSED);
