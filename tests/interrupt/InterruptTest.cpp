@@ -1,5 +1,6 @@
 // Real signals (SIGINT, SIGTERM, SIGHUP) sent at random moments to the
-// program while it rewrites a large scene, in both of its ways of writing: a
+// program while it rewrites a large scene (its crease statement, or its
+// edges' hard and soft flags in place), in both of its ways of writing: a
 // replacement renamed over the scene, and, where the scene's folder cannot
 // be written, a copy over the scene in place; on the temporary folder's disk
 // and on an XFS file system, where the replacement is a clone of the scene
@@ -35,9 +36,10 @@ namespace {
 using Names = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
-// A grid of quads whose rows belong to two groups by turns, so that most
-// of its edges are crease edges; and a scene of the same mesh, padded with
-// comment lines to `sceneBytes`.
+// A grid of quads whose rows belong to two groups (and smoothing groups) by
+// turns, so that most of its edges are crease edges and most of its hard
+// edges become soft; and a scene of the same mesh, padded with comment lines
+// to `sceneBytes`.
 struct Pair {
     std::string mesh, scene;
 };
@@ -53,7 +55,7 @@ Pair LargePair(int columns, int rows, std::size_t sceneBytes) {
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x <= columns; ++x) edges.emplace_back(y * across + x, (y + 1) * across + x);
     for (int y = 0; y < rows; ++y) {
-        pair.mesh += y % 2 ? "g b\n" : "g a\n";
+        pair.mesh += y % 2 ? "g b\ns 2\n" : "g a\ns 1\n";
         for (int x = 0; x < columns; ++x) {
             const int v = y * across + x + 1;  // OBJ numbers from 1
             pair.mesh += "f " + std::to_string(v) + " " + std::to_string(v + 1) + " " + std::to_string(v + 1 + across) +
@@ -77,8 +79,9 @@ Pair LargePair(int columns, int rows, std::size_t sceneBytes) {
 // Starts the program on the two files, as the user "nobody" when asked and
 // the test runs as root; its temporary folder is `temporary`, its standard
 // output and error go to the files `out` and `err`.
-pid_t Start(const std::string& mesh, const std::string& scene, bool unprivileged, const std::string& temporary,
-            bool json = false, const std::string& out = "/dev/null", const std::string& err = "/dev/null") {
+pid_t Start(const char* command, const std::string& mesh, const std::string& scene, bool unprivileged,
+            const std::string& temporary, bool json = false, const std::string& out = "/dev/null",
+            const std::string& err = "/dev/null") {
     pid_t pid = fork();
     if (pid != 0) return pid;
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666), 1);
@@ -87,8 +90,8 @@ pid_t Start(const std::string& mesh, const std::string& scene, bool unprivileged
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(120);
     }
     setenv("TMPDIR", temporary.c_str(), 1);
-    const char* arguments[] = {PELLANDO_PROGRAM, "creases", mesh.c_str(), scene.c_str(), json ? "--json" : nullptr,
-                               nullptr};
+    const char* arguments[] = {PELLANDO_PROGRAM,          command, mesh.c_str(), scene.c_str(),
+                               json ? "--json" : nullptr, nullptr};
     execv(PELLANDO_PROGRAM, const_cast<char* const*>(arguments));
     _exit(121);
 }
@@ -100,14 +103,16 @@ int Wait(pid_t pid) {
     return status;
 }
 
-// Where: in place or by a rename; on XFS or on the temporary folder's disk.
-using Mode = std::tuple<bool, bool>;
+// Where: in place or by a rename; on XFS or on the temporary folder's disk;
+// and what: the crease statement, or the edges' flags.
+using Mode = std::tuple<bool, bool, bool>;
 
 class InterruptTest : public testing::TestWithParam<Mode> {
 protected:
     // The whole run: a reference transfer without a signal, for the new
     // content and the time it takes, then the interrupted ones.
-    void Run(bool inPlace, bool onXfs) {
+    void Run(bool inPlace, bool onXfs, bool hardEdges) {
+        const char* command = hardEdges ? "hard-edges" : "creases";
         if (std::getenv("PELLANDO_UNDER_EMULATOR") && *std::getenv("PELLANDO_UNDER_EMULATOR") == '1')
             GTEST_SKIP() << "signal timing under an emulator says nothing of the program";
         std::string xfs, why;
@@ -128,7 +133,7 @@ protected:
 
         Scratch said;  // what the program printed
         const Clock::time_point start = Clock::now();
-        int status = Wait(Start(mesh, scene, inPlace, temporary, true, said.path("out")));
+        int status = Wait(Start(command, mesh, scene, inPlace, temporary, true, said.path("out")));
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the transfer without a signal failed";
         const std::string written = scratch.read("scene.ma");
@@ -153,7 +158,7 @@ protected:
             const bool json = attempt % 4 >= 2;
             said.write("out", "");
             said.write("err", "");
-            pid_t pid = Start(mesh, scene, inPlace, temporary, json, said.path("out"), said.path("err"));
+            pid_t pid = Start(command, mesh, scene, inPlace, temporary, json, said.path("out"), said.path("err"));
             std::this_thread::sleep_for(std::chrono::duration<double>(at));
             kill(pid, signal);
             status = Wait(pid);
@@ -170,7 +175,8 @@ protected:
                 // then it said nothing, and did nothing; or before it knew
                 // which files it would write: then it wrote none).
                 const bool wasWritten = content == written;
-                const std::string start = std::string("pellando creases: interrupted (") + names[attempt % 3] + "): ";
+                const std::string start =
+                    std::string("pellando ") + command + ": interrupted (" + names[attempt % 3] + "): ";
                 const std::string end = "; every file is whole, and no temporary file is left\n";
                 const std::string words = start + "scene " + (wasWritten ? "written" : "not written") + end;
                 const std::string early = start + "nothing was being written" + end;
@@ -184,8 +190,8 @@ protected:
                 if (json && !silent && !beforeItsOutputs) {
                     const std::string out = said.read("out");
                     EXPECT_NE(out.find("\"error\": \"interrupted\""), std::string::npos) << now << ": " << out;
-                    EXPECT_NE(out.find(std::string("\"role\": \"scene\", \"path\": \"") + scene + "\", \"written\": " +
-                                       (wasWritten ? "true" : "false")),
+                    EXPECT_NE(out.find(std::string("\"role\": \"scene\", \"path\": \"") + scene +
+                                       "\", \"written\": " + (wasWritten ? "true" : "false")),
                               std::string::npos)
                         << now << ": " << out;
                 }
@@ -202,12 +208,13 @@ protected:
 };
 
 TEST_P(InterruptTest, TheSceneIsWholeAndNothingIsLeftWhateverTheMoment) {
-    Run(std::get<0>(GetParam()), std::get<1>(GetParam()));
+    Run(std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<2>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, InterruptTest, testing::Combine(testing::Bool(), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Modes, InterruptTest, testing::Combine(testing::Bool(), testing::Bool(), testing::Bool()),
                          [](const testing::TestParamInfo<Mode>& info) {
-                             return std::string(std::get<0>(info.param) ? "CopiedOverInPlace" : "ReplacedByRename") +
+                             return std::string(std::get<2>(info.param) ? "HardEdges" : "Creases") +
+                                    (std::get<0>(info.param) ? "CopiedOverInPlace" : "ReplacedByRename") +
                                     (std::get<1>(info.param) ? "OnXfs" : "");
                          });
 
