@@ -189,7 +189,9 @@ def test_pip_installs_the_package_from_an_install_tree(tmp_path):
 @pytest.mark.parametrize("target", ["windows-x86_64", "windows-i686"])
 def test_the_windows_install_puts_the_dlls_where_the_package_looks(tmp_path, target):
     build = BUILDS / target
-    if not (build / "cmake_install.cmake").exists():
+    built = [build / "cmake_install.cmake"] + [build / "bin" / name for name in ("pellando.dll", "libPellandoDLL03.dll")]
+    if not all(path.exists() for path in built):
+        # A build that is configured but not yet built has nothing to install.
         pytest.skip("no %s build beside the native one (scripts/build.sh %s)" % (target, target))
     subprocess.run(["cmake", "--install", str(build), "--prefix", str(tmp_path)], check=True,
                    stdout=subprocess.DEVNULL)
