@@ -547,8 +547,8 @@ typedef struct PellandoSmoothReport {
     int ok;
     const char* error; /* NULL when ok; else "input-unreadable", "output-unwritable",
                           "output-changed", "no-room", "interrupted", "no-smoothing-groups",
-                          "output-is-input", "not-an-obj", "invalid-flags", "no-memory",
-                          "failed" */
+                          "output-exists", "output-is-input", "not-an-obj", "invalid-flags",
+                          "no-memory", "failed" */
     const char* message;
     int written;               /* 1: the output was written */
     int in_place;              /* 1: the output's folder cannot be written: copied over in place */
@@ -564,8 +564,10 @@ typedef struct PellandoSmoothReport {
     int system_error; /* the system's error number (errno) behind a failure; 0 when none */
 } PellandoSmoothReport;
 
-/* Flags of pellando_smooth_to_groups. */
-#define PELLANDO_SMOOTH_FORCE 1u /* write although the input has no smoothing group lines */
+/* The flag of pellando_smooth_to_groups: write although the input has no
+ * smoothing group lines, or over an existing output that this rewrite did
+ * not write. */
+#define PELLANDO_SMOOTH_FORCE 1u
 
 /*
  * pellando_smooth_to_groups: SmoothtoGroupOBJ with a report: the smoothing
@@ -575,9 +577,11 @@ typedef struct PellandoSmoothReport {
  *   output_path  the OBJ file to write; NULL to rewrite the input in place;
  *   flags        0, or PELLANDO_SMOOTH_FORCE;
  *   report       receives the report (pellando_free_smooth_report); may be NULL.
- * Refused (PELLANDO_TOOLS_REFUSED, "no-smoothing-groups"): an input without
- * smoothing group lines, unless PELLANDO_SMOOTH_FORCE: there is nothing to
- * convert, and its groups would become comments.
+ * Refused (PELLANDO_TOOLS_REFUSED), unless PELLANDO_SMOOTH_FORCE: an input
+ * without smoothing group lines ("no-smoothing-groups": there is nothing to
+ * convert, and its groups would become comments); an existing output whose
+ * first line is not this rewrite's header ("output-exists": an OBJ file of
+ * one's own, which would be lost).
  * Results: 0 written (or the output held that content already); -1 the
  * input cannot be opened or read; -2 input_path is NULL; -3 the output
  * cannot be written; -20 refused; -21 unknown flags; -23 output_path names

@@ -84,6 +84,8 @@ CASES = [
     (["to-obj", "unreadable", "out.obj"], 1, "scene-unreadable", "the scene cannot be opened or read"),
     (["to-obj", "cube.ma", "scene"], 2, "not-an-obj", "the output .*other.ma is a Maya ASCII scene"),
     (["to-obj", "cube.ma", "binary"], 2, "not-an-obj", "the output .*binary.mb is a binary file"),
+    (["smooth-to-groups", "cube.obj", "mesh"], 1, "output-exists",
+     "the output .*other.obj is an OBJ file that was not written by a smoothing-group rewrite"),
     (["to-obj", "cube.ma", "mesh"], 1, "output-exists",
      "the output .*other.obj is an OBJ file that was not written from a scene"),
     (["to-obj", "cube.ma", "folder"], 1, "output-unwritable", "folder.ma cannot be written"),

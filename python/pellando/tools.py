@@ -773,11 +773,14 @@ def smooth_to_groups(input: PathArg, output: Optional[PathArg] = None, *, force:
         output: the OBJ file to write; None rewrites the input in place. A
             path that names the input under another spelling is refused.
         force: write although the input has no smoothing group lines (its
-            groups would become comments); without it, RefusedError.
+            groups would become comments), and replace an existing output
+            that this rewrite did not write (its first line is not its
+            header: an OBJ file of one's own); without it, RefusedError.
 
     Raises:
-        RefusedError: the input has no smoothing group lines (-20); nothing
-            was written.
+        RefusedError: the input has no smoothing group lines (-20,
+            "no-smoothing-groups"), or an existing output was not written by
+            this rewrite ("output-exists"); nothing was written.
         PellandoError: -1 the input cannot be opened or read; -3 the output
             cannot be written (it was left as it was); -23 the output is the
             input under another name.

@@ -368,6 +368,26 @@ def test_smooth_to_groups_refuses_an_input_without_smoothing_groups_unless_force
     assert (caught.value.filename, caught.value.filename2) == (str(folder) + "/./flat.obj", folder / "flat.obj")
 
 
+def test_smooth_to_groups_replaces_an_obj_file_of_ones_own_only_when_forced(tmp_path):
+    own = b"# mine\nv 0 0 0\nvn 0 0 1\nf 1//1 1//1 1//1\n"
+    for side in ("program", "python"):
+        place(tmp_path / side, ["cube.obj"])
+        (tmp_path / side / "mine.obj").write_bytes(own)
+    out = run_program(tmp_path / "program", "smooth-to-groups", "cube.obj", "mine.obj")
+    assert out.returncode == 1
+    assert "mine.obj is an OBJ file that was not written by a smoothing-group rewrite" in out.stderr
+    folder = tmp_path / "python"
+    with pytest.raises(pellando.RefusedError) as caught:
+        pellando.smooth_to_groups(folder / "cube.obj", folder / "mine.obj")
+    assert (caught.value.error, caught.value.filename) == ("output-exists", folder / "mine.obj")
+    assert (folder / "mine.obj").read_bytes() == own
+    assert contents(folder) == contents(tmp_path / "program")
+    forced = pellando.smooth_to_groups(folder / "cube.obj", folder / "mine.obj", force=True)
+    assert forced.written and [w.code for w in forced.warnings] == ["output-exists"]
+    # Written by the rewrite now, it is its own: replaced (here left alone) unasked.
+    assert pellando.smooth_to_groups(folder / "cube.obj", folder / "mine.obj").up_to_date
+
+
 def test_swap_vertices_counts_what_the_program_counts(tmp_path):
     place(tmp_path / "program", ["cube-moved.obj", "cube.obj"])
     place(tmp_path / "python", ["cube-moved.obj", "cube.obj"])

@@ -63,7 +63,7 @@ constexpr ErrorRow kErrors[] = {
      "the scene's mesh takes its geometry from construction history, which only Maya computes"},
     {Error::MeshWithoutFaces, "no-faces", PELLANDO_TOOLS_REFUSED, "the scene's mesh node has no faces"},
     {Error::OutputExists, "output-exists", PELLANDO_TOOLS_REFUSED,
-     "the output exists and was not written from a scene: replacing it would lose what it holds"},
+     "the output exists and was not written by the same tool: replacing it would lose what it holds"},
     {Error::Usage, "usage", PELLANDO_TOOLS_INVALID_ARGUMENT,
      "the command line: an option that does not exist, is given twice or lacks its value, or paths too many or "
      "too few"},
@@ -122,7 +122,8 @@ constexpr WarningRow kWarnings[] = {
      "creased edges inside a region (no two regions meet there): the OBJ file's groups cannot carry them"},
     {Warning::HardEdgesNotCarried, "hard-edges-not-carried",
      "hard edges between two faces of one smoothing region: the OBJ file's smoothing groups make them soft"},
-    {Warning::OutputExists, "output-exists", "the output existed, not written from a scene, and was replaced (forced)"},
+    {Warning::OutputExists, "output-exists",
+     "the output existed, not written by the same tool, and was replaced (forced)"},
 };
 
 constexpr bool WarningsInEnumOrder() {

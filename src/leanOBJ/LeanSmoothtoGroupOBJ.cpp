@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kHeader = "# Exported from Pellando plugin test version";
-
 // Bytes of an "s" line's text kept after the "s"; the rest is cut.
 constexpr std::size_t kSmoothTextLimit = 256;
 
@@ -118,7 +116,7 @@ answers::Status leanOBJ::SmoothToGroups(const char* inputPath, const char* outpu
     files::FileReplacer output(rules);
     output.open(outputPath);
     seen.errors.inPlace = output.inPlace();
-    output.line(kHeader);
+    output.line(leanOBJ::kSmoothHeader);
     std::string_view line;
     while (output.good() && input.next(line)) RewriteLine(line, output, seen);
     if (input.failed()) return CannotRead(input, seen);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "answers/Answers.h"
 #include "files/FileReplacer.h"
@@ -38,6 +39,9 @@ struct SmoothCounts {
     std::function<bool(const SmoothCounts&)> proceed;
     bool stopped = false;
 };
+
+// The line a smoothing-group rewrite puts first.
+constexpr std::string_view kSmoothHeader = "# Exported from Pellando plugin test version";
 
 // LeanSmoothtoGroupOBJ, counting into `counts` when it is not null, reading
 // and writing by `rules`: Done, Failed (the input) or CannotWrite.

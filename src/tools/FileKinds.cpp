@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/Platform.h"
-#include "transfer/SceneToObj.h"
 
 namespace tools {
 
@@ -61,19 +60,26 @@ FileKind KindOf(const std::string& path) {
     return FileKind::Text;
 }
 
-bool WrittenFromScene(const std::string& path) {
+std::string FirstLine(const std::string& path) {
     std::string head(kLookAt, '\0');
     const std::int64_t read = platform::ReadAt(path, 0, head.size(), &head[0]);
-    if (read <= 0) return false;
+    if (read <= 0) return std::string();
     head.resize(static_cast<std::size_t>(read));
-    std::string_view line(head);
-    const std::size_t lf = line.find('\n');
-    if (lf == std::string_view::npos) return false;
-    line = line.substr(0, lf);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string_view end(transfer::kObjHeadEnd);
-    return line.size() > 2 + end.size() && line.compare(0, 2, "# ") == 0 &&
-           line.compare(line.size() - end.size(), end.size(), end) == 0;
+    const std::size_t lf = head.find('\n');
+    if (lf == std::string::npos) return std::string();
+    head.resize(lf > 0 && head[lf - 1] == '\r' ? lf - 1 : lf);
+    return head;
+}
+
+bool HoldsOthersText(const std::string& path, FileKind kind, bool (*written)(std::string_view firstLine)) {
+    return (kind == FileKind::Obj || kind == FileKind::Text) && !written(FirstLine(path));
+}
+
+std::string OthersTextWords(const std::string& shownPath, FileKind kind, const std::string& what,
+                            const std::string& line, const char* force) {
+    return "the output " + shownPath + " is " + (kind == FileKind::Obj ? "an OBJ file" : "a text file") +
+           " that was not " + what + " (its first line is not \"" + line +
+           "\"): replacing it would lose what it holds; name a new file, or " + force + " replaces it";
 }
 
 std::string KindWords(FileKind kind) {

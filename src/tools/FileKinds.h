@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tools {
 
@@ -23,10 +24,22 @@ FileKind KindOf(const std::string& path);
 // ...: what the file looks like, for a message that names it.
 std::string KindWords(FileKind kind);
 
-// Whether the file's first line is the comment that pellando to-obj writes
-// first ("# PARENT|NAME, from a Maya ASCII scene"): an OBJ file taken out of
-// a scene, which a new one may replace without losing anything of its own.
-bool WrittenFromScene(const std::string& path);
+// The file's first line, without its line end; "" for a file that cannot
+// be read or has no whole first line among its first bytes. The tools that
+// write an OBJ file put a comment of their own there, which tells a file
+// they wrote (and may replace without losing anything) from one of the
+// user's own.
+std::string FirstLine(const std::string& path);
+
+// Whether an output that is there, of this kind, is a text file (an OBJ
+// file among them) whose first line `written` does not take for the tool's
+// own: replacing it would lose a file of the user's.
+bool HoldsOthersText(const std::string& path, FileKind kind, bool (*written)(std::string_view firstLine));
+
+// "the output OUT is an OBJ file that was not WHAT (its first line is not
+// "LINE"): replacing it would lose what it holds; ...": the refusal's words.
+std::string OthersTextWords(const std::string& shownPath, FileKind kind, const std::string& what,
+                            const std::string& line, const char* force);
 
 // Whether a file of this kind may be read as an OBJ mesh, or as a scene.
 inline bool MayBeObj(FileKind kind) { return kind != FileKind::MayaAscii && kind != FileKind::Binary; }

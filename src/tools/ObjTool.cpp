@@ -1,6 +1,7 @@
 #include "tools/ObjTool.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "pellando_tools.h"
@@ -15,6 +16,13 @@ namespace tools {
 namespace {
 
 using answers::Error;
+
+// "# PARENT|NAME, from a Maya ASCII scene": the first line this tool writes.
+bool WrittenFromScene(std::string_view line) {
+    const std::string_view end(transfer::kObjHeadEnd);
+    return line.size() > 2 + end.size() && line.compare(0, 2, "# ") == 0 &&
+           line.compare(line.size() - end.size(), end.size(), end) == 0;
+}
 
 bool Stop(ObjOutcome& outcome, Error failure, const std::string& message) {
     StopSceneToObj(outcome, failure, message);
@@ -81,14 +89,12 @@ bool Prepare(const ObjOptions& options, ObjOutcome& outcome) {
     // An OBJ file of the artist's own (normals, materials, named groups) is
     // not to be lost to a mistyped name: only one taken out of a scene
     // before is replaced unasked.
-    outcome.replacedOther =
-        (objKind == FileKind::Obj || objKind == FileKind::Text) && !WrittenFromScene(options.objPath);
+    outcome.replacedOther = HoldsOthersText(options.objPath, objKind, WrittenFromScene);
     if (outcome.replacedOther && !options.force)
         return Stop(outcome, Error::OutputExists,
-                    "the output " + obj + " is " + (objKind == FileKind::Obj ? "an OBJ file" : "a text file") +
-                        " that was not written from a scene (its first line is not \"# NAME" + transfer::kObjHeadEnd +
-                        "\"): replacing it would lose what it holds; name a new file, or " + options.names.force +
-                        " replaces it; nothing was done");
+                    OthersTextWords(obj, objKind, "written from a scene", std::string("# NAME") + transfer::kObjHeadEnd,
+                                    options.names.force) +
+                        "; nothing was done");
     return Choose(options, outcome);
 }
 

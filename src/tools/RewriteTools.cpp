@@ -1,6 +1,7 @@
 #include "tools/RewriteTools.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "pellando.h"
 #include "pellando_tools.h"
@@ -24,6 +25,8 @@ bool NotAnObj(RewriteVerdict& verdict, const std::string& role, const std::strin
          role + " " + ValidText(path) + " is " + KindWords(kind) + ", not an OBJ file; nothing was done");
     return true;
 }
+
+bool WrittenBySmoothToGroups(std::string_view line) { return line == leanOBJ::kSmoothHeader; }
 
 void Written(RewriteVerdict& verdict, const leanOBJ::FileErrors& output) {
     verdict.ok = true;
@@ -52,8 +55,17 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
                         (names.inPlace ? std::string(names.inPlace) : "give " + in + " alone") +
                         " to rewrite it in place");
     if (NotAnObj(outcome, "the input", input)) return;
-    // An output that is there is replaced: not when it is another kind of file.
+    // An output that is there is replaced: not when it is another kind of
+    // file, nor, unasked, when it is an OBJ file of the user's own (its
+    // normals and groups would be lost to a mistyped name).
     if (!inPlace && NotAnObj(outcome, "the output", output)) return;
+    const FileKind outputKind = inPlace ? FileKind::Other : KindOf(output);
+    const bool replacesOthers = HoldsOthersText(output, outputKind, WrittenBySmoothToGroups);
+    if (replacesOthers && !force)
+        return Fail(outcome, Error::OutputExists,
+                    OthersTextWords(out, outputKind, "written by a smoothing-group rewrite",
+                                    std::string(leanOBJ::kSmoothHeader), names.force) +
+                        "; nothing was written");
     bool nothingToConvert = false;
     // Asked between reading the input and replacing the output.
     outcome.counts.proceed = [&](const leanOBJ::SmoothCounts& read) {
@@ -82,6 +94,10 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
             return Fail(outcome, Error::NoSmoothingGroups,
                         "nothing was written (" + std::string(names.force) + " writes all the same)");
     }
+    if (replacesOthers)
+        outcome.warnings.push_back(
+            {answers::Warning::OutputExists,
+             "the output " + out + ", not written by a smoothing-group rewrite, was replaced (forced)"});
     if (errors.inPlace && !errors.unchanged)
         outcome.warnings.push_back(
             {answers::Warning::InPlace, "the folder of " + out + " cannot be written: it was rewritten in place"});

@@ -36,9 +36,10 @@ struct SmoothOutcome : RewriteVerdict {
 };
 
 // SmoothtoGroupOBJ from `input` into `output` (null for `input` itself, in
-// place). An input without smoothing group lines is refused unless `force`;
-// an input, or an existing output, that is a Maya scene or a binary file is
-// no OBJ file: a usage error.
+// place). An input without smoothing group lines, and an existing output
+// that this rewrite did not write (its first line is not the header), are
+// refused unless `force`; an input, or an existing output, that is a Maya
+// scene or a binary file is no OBJ file: a usage error.
 void SmoothToGroups(const std::string& input, const std::string* output, bool force, const OptionNames& names,
                     SmoothOutcome& outcome);
 

@@ -397,6 +397,16 @@ static void Rewrites(void) {
     pellando_free_smooth_report(smooth);
     CHECK(Exists("groups-out.obj"));
 
+    /* An OBJ file of one's own as the output: replaced only when forced. */
+    WriteFile("own.obj", "# mine\nv 0 0 0\n");
+    CHECK(pellando_smooth_to_groups("smooth.obj", "own.obj", 0, &smooth) == PELLANDO_TOOLS_REFUSED);
+    if (smooth) CHECK_TEXT(smooth->error, "output-exists");
+    pellando_free_smooth_report(smooth);
+    CHECK(SameAs("own.obj", "# mine\nv 0 0 0\n"));
+    CHECK(pellando_smooth_to_groups("smooth.obj", "own.obj", PELLANDO_SMOOTH_FORCE, &smooth) == 0);
+    if (smooth) CHECK(smooth->written && HasWarning(smooth->warnings, smooth->warning_count, "output-exists"));
+    pellando_free_smooth_report(smooth);
+
     /* The output may not be the input under another name; in place it is asked for by NULL. */
     CHECK(pellando_smooth_to_groups("smooth.obj", "./smooth.obj", 0, &smooth) == PELLANDO_TOOLS_OUTPUT_IS_INPUT);
     if (smooth) CHECK_TEXT(smooth->error, "output-is-input");
