@@ -54,6 +54,19 @@ bool EdgeSet::insert(Edge e) {
     return true;
 }
 
+std::size_t EdgeSet::place(Edge e) {
+    // An edge already there keeps its slot: the table grows only to insert.
+    std::size_t i = slots_.empty() ? 0 : probe(e);
+    if (!slots_.empty() && slots_[i] == e) return i;
+    if (count_ >= limit_) {
+        grow();
+        i = probe(e);
+    }
+    slots_[i] = e;
+    ++count_;
+    return i;
+}
+
 // Backward-shift deletion: every later entry of the probe run that may move
 // closer to its home slot does, so that no lookup stops early at a hole.
 void EdgeSet::eraseAt(std::size_t hole) {

@@ -53,6 +53,9 @@ public:
 
     // Inserts the edge; false when it was there already.
     bool insert(Edge e);
+    // Inserts the edge when absent; answers its slot. (Slots move only
+    // when the table grows, which an edge already there never makes it do.)
+    std::size_t place(Edge e);
 
     // Room for `count` edges without growing, three quarters full at most.
     // A set filled from another one (whose edges come in the order of the

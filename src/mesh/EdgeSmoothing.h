@@ -53,6 +53,8 @@ public:
     EdgeSmoothing() : EdgeSmoothing(EdgeSet(), {}, FlagAnswer(), 0, true) {}
 
     FlagAnswer answer(Edge e) const {
+        const std::uint64_t run = (e >> 32) >> runShift_;
+        if (run >= runCount_ || !(runs_[run / 64] >> (run % 64) & 1)) return absent_;
         const std::size_t bit = static_cast<std::size_t>((e * 0xD6E8FEB86659FD93ull) >> filterShift_);
         if (!(filter_[bit / 64] >> (bit % 64) & 1)) return absent_;
         const std::size_t slot = edges_.find(e);
@@ -69,8 +71,15 @@ private:
     FlagAnswer absent_;
     std::uint64_t meshSum_;
     bool exact_;
-    // A bit for every decided edge's hash: most scene edges are none of
-    // them, and these bits stay in the cache where the set does not.
+    // A bit for every run of 2^runShift_ vertex numbers that holds the
+    // smaller vertex of a decided edge: a scene lists its edges vertex by
+    // vertex, more or less, so that the bits asked for next are mostly in
+    // the cache line asked for last; most edges stop there.
+    std::vector<std::uint64_t> runs_;
+    std::uint64_t runCount_ = 0;
+    unsigned runShift_ = 0;
+    // Then a bit for every decided edge's hash: these bits stay in the
+    // cache where the set does not.
     std::vector<std::uint64_t> filter_;
     unsigned filterShift_ = 48;
 };

@@ -81,11 +81,23 @@ GroupParser::End GroupParser::parse(std::string_view lines) {
 }
 
 // The face's edges, as VisitFaceEdges gives them, toggled in the current
-// group's set.
+// group's set, but those that the smoothing's segment takes (see faceEdge).
 void GroupParser::toggleCorners() {
     mesh::EdgeSet& edges = edges_[current_];
-    for (std::size_t i = 0; i < corners_.size(); ++i)
-        edges.toggle(mesh::MakeEdge(corners_[i].vertex, corners_[i + 1 == corners_.size() ? 0 : i + 1].vertex));
+    const bool segment = smoothing_ && smoothing_->inSegment();
+    for (std::size_t i = 0; i < corners_.size(); ++i) {
+        const std::int32_t a = corners_[i].vertex, b = corners_[i + 1 == corners_.size() ? 0 : i + 1].vertex;
+        if (!segment || a == b) edges.toggle(mesh::MakeEdge(a, b));
+    }
+}
+
+// The smoothing's segment, folded into the current group's set as well
+// when groups are read: before the group or the smoothing group changes.
+void GroupParser::foldSegment() {
+    if (!smoothing_) return;
+    smoothing_->foldSegment(groupChar_ ? &edges_[current_] : nullptr,
+                            static_cast<std::uint64_t>(faceLines_ - faceLinesFolded_));
+    faceLinesFolded_ = faceLines_;
 }
 
 // The same lines, the smoothing read beside the groups: a face's corners are
@@ -94,36 +106,61 @@ void GroupParser::toggleCorners() {
 GroupParser::End GroupParser::parseWithSmoothing(std::string_view lines) {
     SmoothingReader& smoothing = *smoothing_;
     const bool byNormals = smoothing.source() == SmoothingSource::Normals;
+    bool alone = smoothing.byGroupsAlone();  // changes only with a face read by its corners or a smoothing line
     const char* p = lines.data();
     const char* const end = p + lines.size();
     while (p != end) {
         const char* lf;
         if (*p == '\n' || (rules_.crlfEndsLine() && *p == '\r' && p + 1 != end && p[1] == '\n')) {
             lf = *p == '\n' ? p : p + 1;  // an empty line
-        } else if (*p == 'f' && first_ && smoothing.byGroupsAlone()) {
+        } else if (*p == 'f' && alone && smoothing.inSegment()) {
             // By groups, once the mesh was seen to name normals, a face's
-            // edges are all there is to read of it (the quick way).
+            // edges are all there is to read of it (the quick way). In a
+            // smoothing group the segment alone takes them, and goes into
+            // the group when folded: one toggle an edge. (An edge from a
+            // vertex to itself is no edge to the smoothing, but the groups
+            // toggle it.) A later part's are taken back where a relative
+            // reference leaves the line to the part before.
             mesh::EdgeSet* groupEdges = groupChar_ ? &edges_[current_] : nullptr;
-            lf = VisitFaceEdges(p, end, vertexLines_, [groupEdges, &smoothing](std::int32_t a, std::int32_t b) {
-                if (groupEdges) groupEdges->toggle(mesh::MakeEdge(a, b));
-                smoothing.groupEdge(a, b);
-            });
+            const auto edge = [groupEdges, &smoothing](std::int32_t a, std::int32_t b) {
+                if (a != b)
+                    smoothing.segmentEdge(mesh::MakeEdge(a, b));
+                else if (groupEdges)
+                    groupEdges->toggle(mesh::MakeEdge(a, b));
+            };
+            if (first_) {
+                lf = VisitFaceEdges(p, end, vertexLines_, edge);
+            } else {
+                toggled_.clear();
+                lf = VisitFaceEdges(p, end, -1, [this, &edge](std::int32_t a, std::int32_t b) {
+                    toggled_.push_back(mesh::MakeEdge(a, b));
+                    edge(a, b);
+                });
+                if (!lf) {
+                    for (mesh::Edge e : toggled_) {
+                        if (mesh::EdgeFirst(e) != mesh::EdgeSecond(e))
+                            smoothing.takeBack(e);
+                        else if (groupEdges)
+                            groupEdges->toggle(e);
+                    }
+                    stoppedWithin_ = static_cast<std::size_t>(p - lines.data());
+                    return End::Relative;
+                }
+            }
             ++faceLines_;
-        } else if (*p == 'f' && smoothing.byGroupsAlone()) {
-            // A later part's face: applied once read whole (see the relative
-            // reference above).
-            edgePairs_.clear();
-            lf = VisitFaceEdges(p, end, first_ ? vertexLines_ : -1, [this](std::int32_t a, std::int32_t b) {
-                edgePairs_.push_back({a, b});
-            });
+        } else if (*p == 'f' && alone) {
+            // Without smoothing: each edge counted, so read whole first.
+            toggled_.clear();
+            lf = VisitFaceEdges(p, end, first_ ? vertexLines_ : -1,
+                                [this](std::int32_t a, std::int32_t b) { toggled_.push_back(mesh::MakeEdge(a, b)); });
             if (!lf) {
                 stoppedWithin_ = static_cast<std::size_t>(p - lines.data());
                 return End::Relative;
             }
             mesh::EdgeSet* groupEdges = groupChar_ ? &edges_[current_] : nullptr;
-            for (const auto& pair : edgePairs_) {
-                if (groupEdges) groupEdges->toggle(mesh::MakeEdge(pair.first, pair.second));
-                smoothing.groupEdge(pair.first, pair.second);
+            for (mesh::Edge e : toggled_) {
+                if (groupEdges) groupEdges->toggle(e);
+                smoothing.groupEdge(e);
             }
             ++faceLines_;
         } else if (*p == 'f') {
@@ -138,14 +175,20 @@ GroupParser::End GroupParser::parseWithSmoothing(std::string_view lines) {
             }
             if (groupChar_) toggleCorners();
             smoothing.face(corners_.data(), corners_.size());
+            alone = smoothing.byGroupsAlone();
             ++faceLines_;
         } else {
             lf = text::FindByte(p, end, '\n');
-            if (*p == groupChar_ && !groupLine(p, lf, end)) return End::TooManyGroups;
+            if (*p == groupChar_) {
+                foldSegment();
+                if (!groupLine(p, lf, end)) return End::TooManyGroups;
+            }
             if (IsSmoothingLine(p, lf)) {
                 std::string_view line(p, static_cast<std::size_t>(lf - p));
                 if (!line.empty() && line.back() == '\r' && rules_.crlfEndsLine()) line.remove_suffix(1);
+                foldSegment();
                 smoothing.smoothingLine(line);
+                alone = smoothing.byGroupsAlone();
             } else if (*p == 'v' && p + 1 != end && p[1] == ' ') {
                 ++vertexLines_;
             } else if (byNormals && *p == 'v' && end - p > 2 && p[1] == 'n' && (p[2] == ' ' || p[2] == '\t')) {
@@ -169,6 +212,9 @@ static void ToggleAll(mesh::EdgeSet& into, mesh::EdgeSet& from) {
 }
 
 GroupParser::End GroupParser::absorb(GroupParser& later) {
+    // Each part's segment into its own group first: the slots change below.
+    foldSegment();
+    later.foldSegment();
     // The later part's slots as this part's group numbers: slot 0 is the
     // group in force where it began, the others its group lines, new ones
     // numbered in the order they come.
@@ -197,6 +243,7 @@ GroupParser::End GroupParser::absorb(GroupParser& later) {
 }
 
 GroupBoundaries GroupParser::merge() {
+    foldSegment();
     GroupBoundaries result;
     result.groupCount = groups_;
     // Only numbered groups count: a file without group lines has no creases.

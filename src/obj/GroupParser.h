@@ -92,6 +92,7 @@ private:
     End parseWithSmoothing(std::string_view lines);
     bool groupLine(const char* p, const char* lf, const char* end);
     void toggleCorners();
+    void foldSegment();
 
     char groupChar_;
     text::TextRules rules_;
@@ -104,11 +105,11 @@ private:
     int groups_ = 0;  // distinct group lines
     std::int64_t vertexLines_ = 0;
     std::int64_t faceLines_ = 0;
+    std::int64_t faceLinesFolded_ = 0;  // faceLines_ at the smoothing's last fold
     std::size_t stoppedWithin_ = 0;
     std::vector<mesh::Edge> toggled_;  // a later part's edges of the face being read
     std::unique_ptr<SmoothingReader> smoothing_;
-    std::vector<Corner> corners_;                                   // of the face being read, with smoothing
-    std::vector<std::pair<std::int32_t, std::int32_t>> edgePairs_;  // or its edges, by groups alone
+    std::vector<Corner> corners_;  // of the face being read, with smoothing
 };
 
 }  // namespace obj

@@ -1,5 +1,6 @@
 #include "obj/Smoothing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -80,12 +81,27 @@ void ToggleInto(mesh::EdgeSet& into, mesh::EdgeSet& from) {
 
 // The faces since the last group line, whose shared edges went out of the
 // small set again, leave their group's boundary in it: into the group's set.
-// The small set keeps its room for the next ones.
-void SmoothingReader::foldSegment() {
+// The small set keeps its room for the next ones, unless that room is much
+// more than the faces since the last fold need: each fold goes over all of
+// it, and a mesh that changes groups every few faces would pay that each
+// time.
+void SmoothingReader::foldSegment(mesh::EdgeSet* group, std::uint64_t faces) {
     if (!inSegment_ || segment_.empty()) return;
     mesh::EdgeSet& into = byKey_[key_];
-    segment_.forEach([&into](mesh::Edge e) { into.toggle(e); });
-    segment_.clear();
+    if (into.size() < segment_.size()) into.reserve(into.size() + segment_.size());
+    if (group) {
+        if (group->size() < segment_.size()) group->reserve(group->size() + segment_.size());
+        segment_.forEach([&into, group](mesh::Edge e) {
+            into.toggle(e);
+            group->toggle(e);
+        });
+    } else {
+        segment_.forEach([&into](mesh::Edge e) { into.toggle(e); });
+    }
+    if (segment_.slotCount() / 32 > faces + 2)
+        segment_ = mesh::EdgeSet();
+    else
+        segment_.clear();
 }
 
 void SmoothingReader::normalLine(const char* line, const char* end) {
@@ -113,12 +129,12 @@ void SmoothingReader::edge(std::int32_t a, std::int32_t b, std::uint64_t key) {
         if (key == kNoSmoothing) ++faces.none;
         return;
     }
-    sum_ += mesh::EdgeMix(e);
     if (key == kNoSmoothing) {
-        none_.add(e);
+        noneEdge(e);
     } else if (source_ == SmoothingSource::Groups) {
-        segment_.toggle(e);
+        segmentEdge(e);
     } else {
+        sum_ += mesh::EdgeMix(e);
         keyed_.toggle(e, key);
     }
 }
@@ -192,35 +208,43 @@ mesh::FlagAnswer SmoothingReader::answerFor(const EdgeFaces& faces) const {
 
 mesh::EdgeSmoothing SmoothingReader::decide() {
     foldSegment();
-    // Every edge that stayed, with the faces it stayed for.
+    // Every edge that stayed, with the faces it stayed for, counted in its
+    // answer as they come: the first one's smoothing is kept by slot, and
+    // becomes kNoSmoothing where a second one's differs or a face has none.
+    // (The room is taken first: the sets below give their edges in the
+    // order of the same hash. Each set goes once read.)
     mesh::EdgeSet edges;
     std::size_t total = none_.size() + keyed_.size();
     for (const auto& entry : byKey_) total += entry.second.size();
     edges.reserve(total);
-    for (const auto& entry : byKey_) entry.second.forEach([&edges](mesh::Edge e) { edges.insert(e); });
-    keyed_.forEach([&edges](mesh::Edge e, std::uint64_t) { edges.insert(e); });
-    none_.forEach([&edges](mesh::Edge e, std::uint32_t) { edges.insert(e); });
-    std::vector<EdgeFaces> faces(edges.slotCount());
+    std::vector<std::uint64_t> first(edges.slotCount());
+    std::vector<mesh::FlagAnswer> answers(edges.slotCount());
     const auto stayed = [&](mesh::Edge e, std::uint64_t key) {
-        EdgeFaces& at = faces[edges.find(e)];
-        if (at.faces < 2) at.key[at.faces] = key;
-        ++at.faces;
+        const std::size_t slot = edges.place(e);
+        std::uint8_t& faces = answers[slot].faces;
+        if (faces == 0)
+            first[slot] = key;
+        else if (faces == 1 && !sameSmoothing(first[slot], key))
+            first[slot] = kNoSmoothing;
+        if (faces != 255) ++faces;
     };
     for (auto& entry : byKey_) {
         entry.second.forEach([&](mesh::Edge e) { stayed(e, entry.first); });
         entry.second = mesh::EdgeSet();
     }
+    byKey_.clear();
     keyed_.forEach(stayed);
     keyed_ = mesh::KeyedEdgeSet();
     none_.forEach([&](mesh::Edge e, std::uint32_t count) {
-        EdgeFaces& at = faces[edges.find(e)];  // its keys stay kNoSmoothing
-        at.faces += count;
-        at.none += count;
+        const std::size_t slot = edges.place(e);
+        std::uint8_t& faces = answers[slot].faces;
+        first[slot] = kNoSmoothing;
+        faces = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, faces + count));
     });
     none_ = mesh::EdgeCounter();
-    std::vector<mesh::FlagAnswer> answers(faces.size());
-    for (std::size_t slot = 0; slot < faces.size(); ++slot)
-        if (faces[slot].faces) answers[slot] = answerFor(faces[slot]);
+    for (std::size_t slot = 0; slot < answers.size(); ++slot)
+        if (answers[slot].faces) answers[slot] = mesh::AnswerFor(answers[slot].faces, first[slot] == kNoSmoothing);
+    first = std::vector<std::uint64_t>();
     // An edge that did not stay is taken for one of two faces of the same
     // smoothing.
     return mesh::EdgeSmoothing(std::move(edges), std::move(answers), mesh::AnswerFor(2, false), sum_, false);

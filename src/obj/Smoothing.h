@@ -85,15 +85,40 @@ public:
     bool byGroupsAlone() const { return source_ == SmoothingSource::Groups && !exactly_ && keyKnown_ && sawNormal_; }
     // An edge of a face so read, in the face's order. (Here: the hot loop of
     // reading a mesh by groups.)
-    void groupEdge(std::int32_t a, std::int32_t b) {
-        if (a == b) return;
-        const mesh::Edge e = mesh::MakeEdge(a, b);
-        sum_ += mesh::EdgeMix(e);
+    void groupEdge(mesh::Edge e) {
+        if (mesh::EdgeFirst(e) == mesh::EdgeSecond(e)) return;
         if (inSegment_)
-            segment_.toggle(e);
+            segmentEdge(e);
         else
-            none_.add(e);
+            noneEdge(e);
     }
+
+    // Whether the faces read now are toggled in the segment: the run of
+    // faces since the last smoothing group line (or fold), of a smoothing
+    // group. A reader of groups beside the smoothing may then leave a
+    // face's edges to the segment alone and fold the segment into its group
+    // too (foldSegment): one toggle an edge instead of two.
+    bool inSegment() const { return inSegment_; }
+    // An edge of two vertices of a face in the segment.
+    void segmentEdge(mesh::Edge e) {
+        sum_ += mesh::EdgeMix(e);
+        segment_.toggle(e);
+    }
+    // Takes back an edge given to segmentEdge.
+    void takeBack(mesh::Edge e) {
+        sum_ -= mesh::EdgeMix(e);
+        segment_.toggle(e);
+    }
+    // An edge of two vertices of a face without smoothing.
+    void noneEdge(mesh::Edge e) {
+        sum_ += mesh::EdgeMix(e);
+        none_.add(e);
+    }
+    // Toggles what the segment kept into its smoothing group's edges and,
+    // when not null, into `group` (the edges of the group its faces are
+    // in); the segment starts over. `faces`: the faces read since the last
+    // fold, where known.
+    void foldSegment(mesh::EdgeSet* group = nullptr, std::uint64_t faces = UINT64_MAX);
 
     // Takes in the part that follows this one, as GroupParser::absorb does.
     void absorb(SmoothingReader& later);
@@ -120,7 +145,6 @@ private:
     bool sameSmoothing(std::uint64_t a, std::uint64_t b) const;
     bool sameNormal(std::uint32_t a, std::uint32_t b) const;
     mesh::FlagAnswer answerFor(const EdgeFaces& faces) const;
-    void foldSegment();
 
     SmoothingSource source_;
     bool first_;

@@ -66,4 +66,27 @@ TEST(EdgeSetTest, ReservedRoomHoldsThatManyWithoutGrowing) {
     }
 }
 
+// place() answers an edge's slot, inserting it when absent; at the reserved
+// room's limit an edge already there neither grows the table nor moves, so
+// that values kept by slot stay with their edges.
+TEST(EdgeSetTest, PlaceKeepsSlotsOfEdgesAlreadyThere) {
+    for (std::size_t count : {1u, 1000u}) {
+        EdgeSet set;
+        set.reserve(count);
+        const std::size_t slots = set.slotCount();
+        std::vector<std::size_t> placed;
+        for (std::size_t i = 0; i < count; ++i) placed.push_back(set.place(MakeEdge(static_cast<std::int32_t>(i), -3)));
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(set.place(MakeEdge(-3, static_cast<std::int32_t>(i))), placed[i]) << i;
+            ASSERT_EQ(set.find(MakeEdge(-3, static_cast<std::int32_t>(i))), placed[i]) << i;
+        }
+        EXPECT_EQ(set.size(), count);
+        EXPECT_EQ(set.slotCount(), slots);
+        // One more grows it, and is found where it was placed.
+        const std::size_t more = set.place(MakeEdge(5, 5));
+        EXPECT_EQ(set.find(MakeEdge(5, 5)), more);
+        EXPECT_EQ(set.size(), count + 1);
+    }
+}
+
 }  // namespace

@@ -68,8 +68,8 @@ maya::EdgeList CubeEdges() {
 // A grid of n x n quads in blocks of 3 x 3: each block a smoothing group
 // (every third "s off") and a normal of its own index, the same for blocks
 // of even number, tilted for odd ones; every fourth block starts a group;
-// some faces with relative references.
-std::string Grid(int n, bool triangles = false) {
+// some faces with relative references (unless `relative` is false).
+std::string Grid(int n, bool triangles = false, bool relative = true) {
     std::string obj = "# grid\n";
     for (int y = 0; y <= n; ++y)
         for (int x = 0; x <= n; ++x) obj += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
@@ -84,7 +84,7 @@ std::string Grid(int n, bool triangles = false) {
                     const int v = y * (n + 1) + x + 1;
                     const int corners[4] = {v, v + 1, v + n + 2, v + n + 1};
                     const auto corner = [&](int c) {
-                        if ((x + y) % 7 == 0) return " " + std::to_string(c - (n + 1) * (n + 1) - 1) + "//-1";
+                        if (relative && (x + y) % 7 == 0) return " " + std::to_string(c - (n + 1) * (n + 1) - 1) + "//-1";
                         return " " + std::to_string(c) + "//" + std::to_string(block + 1);
                     };
                     if (triangles) {
@@ -455,27 +455,50 @@ TEST(HardEdgesTest, EverySchedulePlaceAndDryRunAgree) {
 }
 
 // Creases and flags in one rewrite give what the two give one after the
-// other, and the creases what the crease transfer alone gives.
+// other, and the creases what the crease transfer alone gives: however the
+// mesh is read, in one part or two, and wherever its group lines fall
+// against its smoothing lines (a group that changes within a smoothing
+// group and comes back, as well as the other way round).
 TEST(HardEdgesTest, CreasesWithFlagsAreTheTwoRewritesInOne) {
-    const int n = 9;
-    const std::string obj = Grid(n);
-    const maya::EdgeList edges = GridEdges(n);
-    const std::string scene = OneMeshScene((n + 1) * (n + 1), edges, MixedFlags(edges.size()));
-    Asked creasesOnly;
-    creasesOnly.creases = true;
-    creasesOnly.from = HardEdges::None;
-    const Outcome creases = Transfer(obj, scene, creasesOnly);
-    ASSERT_EQ(creases.status, answers::Status::Done);
-    const Outcome thenFlags = Transfer(obj, creases.scene, {HardEdges::SmoothingGroups});
-    ASSERT_EQ(thenFlags.status, answers::Status::Done);
-    Asked both = creasesOnly;
-    both.from = HardEdges::SmoothingGroups;
-    const Outcome inOne = Transfer(obj, scene, both);
-    ASSERT_EQ(inOne.status, answers::Status::Done);
-    EXPECT_EQ(inOne.scene, thenFlags.scene);
-    EXPECT_EQ(inOne.report.creaseEdges, creases.report.creaseEdges);
-    EXPECT_EQ(inOne.report.flags.changed, thenFlags.report.flags.changed);
-    EXPECT_GT(inOne.report.flags.changed, 0);
+    const int n = 30;
+    // A group line before every fifth face, naming one of two groups by turns.
+    const auto groupsWithin = [](const std::string& grid) {
+        std::string obj;
+        for (std::size_t at = 0, next, faces = 0; at < grid.size(); at = next) {
+            next = grid.find('\n', at) + 1;
+            if (grid[at] == 'f' && faces++ % 5 == 0) obj += faces % 2 ? "g within\n" : "g other\n";
+            obj.append(grid, at, next - at);
+        }
+        return obj;
+    };
+    // Without relative references a later part is read to its end.
+    const std::string absolute = Grid(n, false, false);
+    for (const std::string& obj : {Grid(n), groupsWithin(Grid(n)), absolute, groupsWithin(absolute)}) {
+        const maya::EdgeList edges = GridEdges(n);
+        const std::string scene = OneMeshScene((n + 1) * (n + 1), edges, MixedFlags(edges.size()));
+        Asked creasesOnly;
+        creasesOnly.creases = true;
+        creasesOnly.from = HardEdges::None;
+        const Outcome creases = Transfer(obj, scene, creasesOnly);
+        ASSERT_EQ(creases.status, answers::Status::Done);
+        const Outcome thenFlags = Transfer(obj, creases.scene, {HardEdges::SmoothingGroups});
+        ASSERT_EQ(thenFlags.status, answers::Status::Done);
+        EXPECT_GT(thenFlags.report.flags.changed, 0);
+        for (std::uint64_t splitAt : {UINT64_MAX, std::uint64_t(obj.size() / 3), std::uint64_t(2000)}) {
+            for (bool secondThread : {true, false}) {
+                SCOPED_TRACE(std::to_string(splitAt) + (secondThread ? " on two threads" : " on one"));
+                Asked both = creasesOnly;
+                both.from = HardEdges::SmoothingGroups;
+                if (splitAt != UINT64_MAX) both.schedule = {0, 0, splitAt, secondThread};
+                const Outcome inOne = Transfer(obj, scene, both);
+                ASSERT_EQ(inOne.status, answers::Status::Done);
+                EXPECT_EQ(inOne.scene, thenFlags.scene);
+                EXPECT_EQ(inOne.report.creaseEdges, creases.report.creaseEdges);
+                EXPECT_EQ(inOne.report.groupCount, creases.report.groupCount);
+                EXPECT_EQ(inOne.report.flags.changed, thenFlags.report.flags.changed);
+            }
+        }
+    }
 }
 
 // ---- Over a clone
