@@ -169,15 +169,18 @@ bool HasSmoothingGroup(const CreaseRequest& request) {
     if (!reader.open(request.meshPath.c_str(), request.rules)) return false;
     std::string_view lines;
     while (reader.nextLines(lines)) {
-        const char* const end = lines.data() + lines.size();
-        for (const char* p = lines.data(); p != end;) {
+        // Only the letter s is looked for, not each line's end: the vertex
+        // and face lines that make most of a mesh hold none.
+        const char* const begin = lines.data();
+        const char* const end = begin + lines.size();
+        for (const char* p = text::FindByte(begin, end, 's'); p != end; p = text::FindByte(p + 1, end, 's')) {
+            if (p != begin && p[-1] != '\n') continue;
             const char* lf = text::FindByte(p, end, '\n');
             if (obj::IsSmoothingLine(p, lf)) {
-                obj::SmoothingReader reader(obj::SmoothingSource::Groups, true);
-                reader.smoothingLine(std::string_view(p, static_cast<std::size_t>(lf - p)));
-                if (reader.sawSmoothingGroup()) return true;
+                obj::SmoothingReader smoothing(obj::SmoothingSource::Groups, true);
+                smoothing.smoothingLine(std::string_view(p, static_cast<std::size_t>(lf - p)));
+                if (smoothing.sawSmoothingGroup()) return true;
             }
-            p = lf == end ? end : lf + 1;
         }
     }
     return false;
@@ -263,7 +266,8 @@ CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
     // ahead; a scene cloned or copied ahead is read twice, so it must be a
     // regular file. A clone leaves nothing to copy.
     const bool regularScene = !request.dryRun && platform::RegularFileSize(request.scenePath.c_str(), sceneSize);
-    SceneRewrite scene(request.scenePath.c_str(), request.rules, report != nullptr);
+    // Line numbers are reported for the crease statement alone.
+    SceneRewrite scene(request.scenePath.c_str(), request.rules, report != nullptr && request.creases);
     const bool cloned = regularScene && schedule.clone && scene.cloneScene();
     const bool copyAhead = regularScene && !cloned && sceneSize >= schedule.copyAheadFrom;
     const obj::SmoothingSource source = SourceOf(request);

@@ -402,6 +402,13 @@ TEST(HardEdgesTest, AutoTakesSmoothingGroupsElseNormalsElseAnswersNoSmoothing) {
     EXPECT_EQ(byGroups.report.hardEdgesFrom, HardEdges::SmoothingGroups);
     ExpectFlags(both, scene, byGroups, false);
 
+    // An "s" inside another line is no smoothing group line; one after a
+    // CR LF line end is.
+    const std::string lookalikes = "mtllib s 1.mtl\nusemtl s 2\ng s 3\n# s 4\n" + normalsOnly;
+    EXPECT_EQ(Transfer(lookalikes, scene).report.hardEdgesFrom, HardEdges::Normals);
+    const std::string afterCrLf = "# cube\r\ns 2\r\n" + Cube({}, true, false);
+    EXPECT_EQ(Transfer(afterCrLf, scene).report.hardEdgesFrom, HardEdges::SmoothingGroups);
+
     const Outcome neither = Transfer(Cube({}), scene);
     EXPECT_EQ(neither.status, answers::Status::NoSmoothing);
     EXPECT_EQ(neither.scene, scene);
