@@ -430,7 +430,7 @@ void SceneRewrite::fillReport(const maya::SceneScan& scan, const mesh::EdgeSet& 
     const files::LineIndex::Reread reread = [this](std::uint64_t from, std::size_t size, char* into) {
         return this->reread(from, size, into);
     };
-    if (place.kind != maya::StatementPlace::Kind::None) {
+    if (countLines_ && place.kind != maya::StatementPlace::Kind::None) {
         // `to` is just past the LF of the place's last line.
         report.firstLine =
             lines_.lineAt(place.kind == maya::StatementPlace::Kind::Replaced ? place.from : place.to - 1, reread);
