@@ -46,33 +46,32 @@ bool LooksLikeObj(std::string_view text) {
 
 }  // namespace
 
-FileKind KindOf(const std::string& path) {
+FileLook LookAt(const std::string& path) {
+    FileLook look;
     std::uint64_t size = 0;
-    if (!platform::RegularFileSize(path.c_str(), size)) return FileKind::Other;
-    if (size == 0) return FileKind::Empty;
+    if (!platform::RegularFileSize(path.c_str(), size)) return look;
+    if (size == 0) {
+        look.kind = FileKind::Empty;
+        return look;
+    }
     std::string head(kLookAt, '\0');
     const std::int64_t read = platform::ReadAt(path, 0, head.size(), &head[0]);
-    if (read <= 0) return FileKind::Other;  // it cannot be read: the reading says why
+    if (read <= 0) return look;  // it cannot be read: the reading says why
     head.resize(static_cast<std::size_t>(read));
-    if (head.find('\0') != std::string::npos) return FileKind::Binary;
-    if (head.compare(0, 12, "//Maya ASCII") == 0) return FileKind::MayaAscii;
-    if (LooksLikeObj(head)) return FileKind::Obj;
-    return FileKind::Text;
-}
-
-std::string FirstLine(const std::string& path) {
-    std::string head(kLookAt, '\0');
-    const std::int64_t read = platform::ReadAt(path, 0, head.size(), &head[0]);
-    if (read <= 0) return std::string();
-    head.resize(static_cast<std::size_t>(read));
+    if (head.find('\0') != std::string::npos) {
+        look.kind = FileKind::Binary;
+        return look;
+    }
+    look.kind = head.compare(0, 12, "//Maya ASCII") == 0 ? FileKind::MayaAscii
+                : LooksLikeObj(head)                     ? FileKind::Obj
+                                                         : FileKind::Text;
     const std::size_t lf = head.find('\n');
-    if (lf == std::string::npos) return std::string();
-    head.resize(lf > 0 && head[lf - 1] == '\r' ? lf - 1 : lf);
-    return head;
+    if (lf != std::string::npos) look.firstLine = head.substr(0, lf > 0 && head[lf - 1] == '\r' ? lf - 1 : lf);
+    return look;
 }
 
-bool HoldsOthersText(const std::string& path, FileKind kind, bool (*written)(std::string_view firstLine)) {
-    return (kind == FileKind::Obj || kind == FileKind::Text) && !written(FirstLine(path));
+bool HoldsOthersText(const FileLook& look, bool (*written)(std::string_view firstLine)) {
+    return (look.kind == FileKind::Obj || look.kind == FileKind::Text) && !written(look.firstLine);
 }
 
 std::string OthersTextWords(const std::string& shownPath, FileKind kind, const std::string& what,

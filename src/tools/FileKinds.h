@@ -18,23 +18,28 @@ enum class FileKind {
     Text,       // any other text (a scene without Maya's header among them)
 };
 
-FileKind KindOf(const std::string& path);
+// A file's kind and first line, told from one reading of its first bytes.
+struct FileLook {
+    FileKind kind = FileKind::Other;
+    // The first line, without its line end; "" for a file that cannot be
+    // read or has no whole first line among its first bytes. The tools that
+    // write an OBJ file put a comment of their own there, which tells a
+    // file they wrote (and may replace without losing anything) from one of
+    // the user's own.
+    std::string firstLine;
+};
+
+FileLook LookAt(const std::string& path);
+inline FileKind KindOf(const std::string& path) { return LookAt(path).kind; }
 
 // "a Maya ASCII scene (it begins with \"//Maya ASCII\")", "empty (0 bytes)",
 // ...: what the file looks like, for a message that names it.
 std::string KindWords(FileKind kind);
 
-// The file's first line, without its line end; "" for a file that cannot
-// be read or has no whole first line among its first bytes. The tools that
-// write an OBJ file put a comment of their own there, which tells a file
-// they wrote (and may replace without losing anything) from one of the
-// user's own.
-std::string FirstLine(const std::string& path);
-
-// Whether an output that is there, of this kind, is a text file (an OBJ
-// file among them) whose first line `written` does not take for the tool's
-// own: replacing it would lose a file of the user's.
-bool HoldsOthersText(const std::string& path, FileKind kind, bool (*written)(std::string_view firstLine));
+// Whether an output that is there is a text file (an OBJ file among them)
+// whose first line `written` does not take for the tool's own: replacing it
+// would lose a file of the user's.
+bool HoldsOthersText(const FileLook& look, bool (*written)(std::string_view firstLine));
 
 // "the output OUT is an OBJ file that was not WHAT (its first line is not
 // "LINE"): replacing it would lose what it holds; ...": the refusal's words.

@@ -77,7 +77,9 @@ bool Prepare(const ObjOptions& options, ObjOutcome& outcome) {
     if (platform::SameFile(options.scenePath, options.objPath))
         return Stop(outcome, Error::OutputIsInput,
                     obj + " is the scene " + scene + " itself (the same file); name another OBJ file");
-    const FileKind sceneKind = KindOf(options.scenePath), objKind = KindOf(options.objPath);
+    const FileKind sceneKind = KindOf(options.scenePath);
+    const FileLook objLook = LookAt(options.objPath);
+    const FileKind objKind = objLook.kind;
     if (!MayBeScene(sceneKind))
         return Stop(
             outcome, Error::NotAScene,
@@ -89,7 +91,7 @@ bool Prepare(const ObjOptions& options, ObjOutcome& outcome) {
     // An OBJ file of the artist's own (normals, materials, named groups) is
     // not to be lost to a mistyped name: only one taken out of a scene
     // before is replaced unasked.
-    outcome.replacedOther = HoldsOthersText(options.objPath, objKind, WrittenFromScene);
+    outcome.replacedOther = HoldsOthersText(objLook, WrittenFromScene);
     if (outcome.replacedOther && !options.force)
         return Stop(outcome, Error::OutputExists,
                     OthersTextWords(obj, objKind, "written from a scene", std::string("# NAME") + transfer::kObjHeadEnd,

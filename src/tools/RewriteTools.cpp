@@ -18,12 +18,15 @@ using answers::Error;
 
 // A file to be read (or replaced) as an OBJ file that is none: a Maya scene
 // or a binary file. `role` names it in the message ("the input", "the target").
-bool NotAnObj(RewriteVerdict& verdict, const std::string& role, const std::string& path) {
-    const FileKind kind = KindOf(path);
-    if (MayBeObj(kind)) return false;
-    Fail(verdict, Error::NotAnObj,
-         role + " " + ValidText(path) + " is " + KindWords(kind) + ", not an OBJ file; nothing was done");
-    return true;
+// `look`, when not null, is what the file was found to be.
+bool NotAnObj(RewriteVerdict& verdict, const std::string& role, const std::string& path, FileLook* look = nullptr) {
+    FileLook found = LookAt(path);
+    const bool obj = MayBeObj(found.kind);
+    if (!obj)
+        Fail(verdict, Error::NotAnObj,
+             role + " " + ValidText(path) + " is " + KindWords(found.kind) + ", not an OBJ file; nothing was done");
+    if (look) *look = std::move(found);
+    return !obj;
 }
 
 bool WrittenBySmoothToGroups(std::string_view line) { return line == leanOBJ::kSmoothHeader; }
@@ -58,12 +61,12 @@ void SmoothToGroups(const std::string& input, const std::string* given, bool for
     // An output that is there is replaced: not when it is another kind of
     // file, nor, unasked, when it is an OBJ file of the user's own (its
     // normals and groups would be lost to a mistyped name).
-    if (!inPlace && NotAnObj(outcome, "the output", output)) return;
-    const FileKind outputKind = inPlace ? FileKind::Other : KindOf(output);
-    const bool replacesOthers = HoldsOthersText(output, outputKind, WrittenBySmoothToGroups);
+    FileLook outputLook;
+    if (!inPlace && NotAnObj(outcome, "the output", output, &outputLook)) return;
+    const bool replacesOthers = HoldsOthersText(outputLook, WrittenBySmoothToGroups);
     if (replacesOthers && !force)
         return Fail(outcome, Error::OutputExists,
-                    OthersTextWords(out, outputKind, "written by a smoothing-group rewrite",
+                    OthersTextWords(out, outputLook.kind, "written by a smoothing-group rewrite",
                                     std::string(leanOBJ::kSmoothHeader), names.force) +
                         "; nothing was written");
     bool nothingToConvert = false;
