@@ -12,10 +12,22 @@ python=/usr/bin/python3
 # $work/out and $work/err (CR LF made LF). It runs behind ${as[@]}, when set.
 as=()
 run() {
-  set +e
-  "${as[@]}" "${pellando[@]}" "$@" >"$work/out.raw" 2>"$work/err.raw"
-  status=$?
-  set -e
+  local attempt
+  for attempt in 1 2; do
+    set +e
+    "${as[@]}" "${pellando[@]}" "$@" >"$work/out.raw" 2>"$work/err.raw"
+    status=$?
+    set -e
+    # The program says why whenever it fails. Under wine on a loaded machine
+    # a start of the program has failed without a word (exit status 1, no
+    # output): such a run, and only such, is tried once more, and said.
+    if [ "$style" = windows ] && [ "$status" != 0 ] && [ ! -s "$work/out.raw" ] && [ ! -s "$work/err.raw" ] &&
+      [ "$attempt" = 1 ]; then
+      echo "note: no word from a failed start under wine (exit status $status): once more: pellando $*" >&2
+      continue
+    fi
+    break
+  done
   tr -d '\r' <"$work/out.raw" >"$work/out"
   tr -d '\r' <"$work/err.raw" >"$work/err"
 }
