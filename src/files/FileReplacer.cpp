@@ -220,6 +220,10 @@ void FileReplacer::overwrite(std::uint64_t at, const char* data, std::size_t siz
     targetsUpTo_ = std::min(targetsUpTo_, at);
 }
 
+void FileReplacer::copiedFrom(const char* source) {
+    if (!failed_ && fd_ >= 0 && platform::SameFile(source, target_)) targetsUpTo_ = offset();
+}
+
 void FileReplacer::truncate(std::uint64_t size) {
     if (!flushBuffer()) return;
     if (size > flushed_) {

@@ -164,6 +164,12 @@ public:
     // is cut, then written anew.
     void truncate(std::uint64_t size);
 
+    // Says that the content so far is `source`'s first bytes as they were
+    // read, unchanged. Where `source` is the target itself, commit() then
+    // compares only what follows them (as for a clone): a copy of a large
+    // file changed near its end is not read through again.
+    void copiedFrom(const char* source);
+
     // Has the system start putting what was written so far on the disk,
     // without waiting (platform::StartWriteback): for a long copy that
     // commit() will sync, so that the disk works while the caller goes on.
@@ -215,8 +221,9 @@ private:
     bool staged_ = false;
     bool unchanged_ = false;
     bool cloned_ = false;
-    // A clone of the target itself: its first bytes, up to the first one
-    // written since, are the target's (commit() compares only the rest).
+    // A clone or a copy of the target itself: its first bytes, up to the
+    // first one written over since, are the target's (commit() compares
+    // only the rest).
     std::uint64_t targetsUpTo_ = 0;
     WriteFailure failure_ = WriteFailure::None;
     int error_ = 0;

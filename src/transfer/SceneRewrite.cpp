@@ -161,6 +161,10 @@ void SceneRewrite::copyAhead(const std::function<bool()>& more) {
     // A copy cut short by a failed write is no read failure: out_ tells.
     copyWhole_ = !read.failed && (read.whole || !out_.good());
     lastLineEnded_ = read.lastLineEnded;
+    // A copy as long as what was read holds the scene's bytes (the Windows
+    // rules only ever add CRs): the commit's check for an unchanged scene
+    // then starts where the rewrite changes it.
+    if (read.whole && out_.good() && out_.offset() == read.bytes) out_.copiedFrom(path_.c_str());
 }
 
 Status SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, const CreaseRequest* request, CreaseReport* report,

@@ -67,6 +67,51 @@ TEST(FileReplacerTest, ATargetHoldingTheNewContentIsLeftAlone) {
     }
 }
 
+// A replacement that starts as a copy of the target's own bytes is
+// compared from the first byte written over since: the caller's word stands
+// for the copy (the last case shows it), not for what follows. A copy of
+// another file is compared whole.
+TEST(FileReplacerTest, ACopyOfTheTargetIsComparedFromItsFirstChange) {
+    Scratch scratch;
+    std::string content(3 << 20, 'x');  // beyond one buffer of the comparison
+    content[10] = 'a';
+    std::string other = content;
+    other[10] = 'b';
+    scratch.write("other.txt", other);
+    struct Case {
+        const char* source;     // what the copy is said to be of
+        const std::string* copy;
+        std::uint64_t at;       // a byte written over, and with what
+        char byte;
+        bool same;
+    };
+    const Case cases[] = {
+        {"out.txt", &content, content.size() - 20, 'x', true},
+        {"out.txt", &content, content.size() - 1, '+', false},
+        {"out.txt", &content, 10, 'b', false},
+        {"other.txt", &other, content.size() - 20, 'x', false},  // compared whole: byte 10 differs
+        {"out.txt", &other, content.size() - 20, 'x', true},     // taken on the caller's word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " at " + std::to_string(c.at));
+        scratch.write("out.txt", content);
+        const fs::file_time_type stamp = fs::last_write_time(scratch.path("out.txt")) - std::chrono::hours(1);
+        fs::last_write_time(scratch.path("out.txt"), stamp);
+        files::FileReplacer out;
+        ASSERT_TRUE(out.open(scratch.path("out.txt").c_str()));
+        out.write(*c.copy);
+        out.copiedFrom(scratch.path(c.source).c_str());
+        out.overwrite(c.at, &c.byte, 1);
+        ASSERT_TRUE(out.commit());
+        EXPECT_EQ(out.unchanged(), c.same);
+        EXPECT_EQ(fs::last_write_time(scratch.path("out.txt")) == stamp, c.same);
+        std::string expected = c.same ? content : *c.copy;
+        if (!c.same) expected[c.at] = c.byte;
+        EXPECT_TRUE(scratch.read("out.txt") == expected);
+    }
+    EXPECT_EQ(scratch.names(), (Names{"other.txt", "out.txt"}));
+}
+
 TEST(FileReplacerTest, CreatesANewFile) {
     Scratch scratch;
     files::FileReplacer out;
