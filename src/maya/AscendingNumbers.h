@@ -31,17 +31,53 @@ public:
 
     template <class Visit>
     void forEach(Visit&& visit) const {
-        std::int64_t number = 0;
-        for (std::size_t i = 0; i < bytes_.size();) {
+        Reader reader(*this);
+        std::int64_t number;
+        while (reader.next(number)) visit(number);
+    }
+
+    // The numbers one at a time, from the smallest.
+    class Reader {
+    public:
+        explicit Reader(const AscendingNumbers& numbers) : bytes_(numbers.bytes_) {}
+        bool next(std::int64_t& number) {
+            if (i_ == bytes_.size()) return false;
             std::uint64_t step = 0;
             for (unsigned shift = 0;; shift += 7) {
-                const unsigned char byte = bytes_[i++];
+                const unsigned char byte = bytes_[i_++];
                 step |= std::uint64_t(byte & 0x7F) << shift;
                 if (!(byte & 0x80)) break;
             }
-            number += static_cast<std::int64_t>(step);
-            visit(number);
+            number_ += static_cast<std::int64_t>(step);
+            number = number_;
+            return true;
         }
+
+    private:
+        const std::vector<unsigned char>& bytes_;
+        std::size_t i_ = 0;
+        std::int64_t number_ = 0;
+    };
+
+    // The numbers in exactly one of `a` and `b`.
+    static AscendingNumbers InOneOnly(const AscendingNumbers& a, const AscendingNumbers& b) {
+        AscendingNumbers only;
+        Reader ra(a), rb(b);
+        std::int64_t x = 0, y = 0;
+        bool hasX = ra.next(x), hasY = rb.next(y);
+        while (hasX || hasY) {
+            if (hasX && (!hasY || x < y)) {
+                only.push(x);
+                hasX = ra.next(x);
+            } else if (hasY && (!hasX || y < x)) {
+                only.push(y);
+                hasY = rb.next(y);
+            } else {
+                hasX = ra.next(x);
+                hasY = rb.next(y);
+            }
+        }
+        return only;
     }
 
 private:

@@ -38,10 +38,16 @@ public:
     // lists none).
     void listHard(std::vector<mesh::Edge>* hard) { hard_ = hard; }
 
+    // Keeps the places of the flags that change in fresh() too, for a
+    // caller that writes them as the scene goes by and empties it.
+    void keepFresh() { keepFresh_ = true; }
+    std::vector<std::uint64_t>& fresh() { return fresh_; }
+
     // A new edge list: the counts start over.
     void restart() {
         counts_ = FlagCounts();
         changes_.clear();
+        fresh_.clear();
         sum_ = 0;
         if (collect_) *collect_ = mesh::EdgeSet();
         if (hard_) hard_->clear();
@@ -76,7 +82,9 @@ public:
             hardAfter = answer.choice == mesh::FlagChoice::Hard;
             if (hardAfter != hard) {
                 ++counts_.changed;
-                changes_.push(static_cast<std::int64_t>(lineAt_ + static_cast<std::uint64_t>(flag - line_)));
+                const std::uint64_t at = lineAt_ + static_cast<std::uint64_t>(flag - line_);
+                changes_.push(static_cast<std::int64_t>(at));
+                if (keepFresh_) fresh_.push_back(at);
             }
         } else {
             count(answer.choice);
@@ -108,6 +116,8 @@ private:
     std::vector<mesh::Edge>* hard_ = nullptr;
     FlagCounts counts_;
     AscendingNumbers changes_;
+    bool keepFresh_ = false;
+    std::vector<std::uint64_t> fresh_;
     std::uint64_t sum_ = 0;
     const char* line_ = nullptr;
     std::uint64_t lineAt_ = 0;

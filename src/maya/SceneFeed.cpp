@@ -2,12 +2,11 @@
 
 namespace maya {
 
-files::RunsRead FeedScene(files::TextReader& scene, SceneScan& scan,
-                          const std::function<bool(std::string_view run, std::uint64_t at)>& seen) {
+files::RunsRead FeedScene(files::TextReader& scene, SceneScan& scan, const RunVisit& seen, const RunVisit& scanned) {
     return files::ReadRuns(scene, [&](std::string_view run, std::uint64_t at) {
         if (seen && !seen(run, at)) return false;
         scan.addLines(run, at);
-        return true;
+        return !scanned || scanned(run, at);
     });
 }
 

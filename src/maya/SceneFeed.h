@@ -13,10 +13,12 @@ namespace maya {
 
 // Feeds the scene that `scene` reads (open, from its first byte) to `scan`
 // in runs of whole lines, each at its byte position in the file. `seen`,
-// when given, is shown each run first and answers whether to go on. The
-// scan's places are positions in the file (a last line without LF counted
-// as if it had one).
-files::RunsRead FeedScene(files::TextReader& scene, SceneScan& scan,
-                          const std::function<bool(std::string_view run, std::uint64_t at)>& seen = nullptr);
+// when given, is shown each run first and answers whether to go on;
+// `scanned`, when given, is shown it once the scan has read it. The scan's
+// places are positions in the file (a last line without LF counted as if it
+// had one).
+using RunVisit = std::function<bool(std::string_view run, std::uint64_t at)>;
+files::RunsRead FeedScene(files::TextReader& scene, SceneScan& scan, const RunVisit& seen = nullptr,
+                          const RunVisit& scanned = nullptr);
 
 }  // namespace maya

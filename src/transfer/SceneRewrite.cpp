@@ -84,6 +84,13 @@ Status Found(const maya::SceneScan& scan, bool creases) {
 // Where a rewrite changes flags in its copy: a window of it at a time.
 constexpr std::size_t kFlagWindow = 64 << 10;
 
+// Flags written as the scene goes by are written in whole blocks of this
+// size where the run allows (a clone's block written whole is not read
+// first), a stretch of them at a time; a stretch ends where the next change
+// is further than kFlagGap on.
+constexpr std::uint64_t kFlagBlock = 4096;
+constexpr std::uint64_t kFlagGap = 16 << 10;
+
 Status SceneUnreadable(int error, CreaseReport* report) {
     if (report) report->sceneError = error;
     return Status::Failed;
@@ -222,31 +229,48 @@ Status SceneRewrite::rescan(std::int64_t node, maya::EdgeFlags& flags, CreaseRep
 Status SceneRewrite::stream(maya::SceneScan& scan, CreaseReport* report) {
     files::TextReader scene;
     if (!scene.open(path_.c_str(), rules_)) return SceneUnreadable(scene.error(), report);
+    // Where the replacement holds each run at the scene's own places (not
+    // under the Windows rules), the flags that change are written into it
+    // from the run just scanned, as the scene goes by: nothing is read back.
+    maya::RunVisit scanned;
+    if (flags_ && !rules_.windows && (!copied_ || copyWhole_)) {
+        flags_->keepFresh();
+        scanned = [this](std::string_view run, std::uint64_t at) {
+            writeFreshFlags(run, at);
+            return true;
+        };
+    }
     if (cloned_) {
         // The clone holds the scene's bytes: the scan reads them alone, and
         // under the Windows rules finds the first one a copy would change.
-        const files::RunsRead read = maya::FeedScene(scene, scan, [this](std::string_view run, std::uint64_t at) {
-            if (countLines_) lines_.add(run, at);
-            if (rules_.windows && firstLoneLf_ == UINT64_MAX) {
-                const std::size_t lf = text::FirstLoneLineFeed(run);
-                if (lf != std::string_view::npos) firstLoneLf_ = at + lf;
-            }
-            return true;
-        });
+        const files::RunsRead read = maya::FeedScene(
+            scene, scan,
+            [this](std::string_view run, std::uint64_t at) {
+                if (countLines_) lines_.add(run, at);
+                if (rules_.windows && firstLoneLf_ == UINT64_MAX) {
+                    const std::size_t lf = text::FirstLoneLineFeed(run);
+                    if (lf != std::string_view::npos) firstLoneLf_ = at + lf;
+                }
+                return true;
+            },
+            scanned);
         if (read.failed) return SceneUnreadable(read.error, report);
         textEnd_ = read.bytes;
         lastLineEnded_ = read.lastLineEnded;
     } else if (copied_) {
         if (!outOpened_) return SceneUnwritable(out_, report);
-        const files::RunsRead read = maya::FeedScene(scene, scan);  // the copy counted the lines
+        const files::RunsRead read = maya::FeedScene(scene, scan, nullptr, scanned);  // the copy counted the lines
         if (read.failed || !copyWhole_) return SceneUnreadable(read.error, report);
         if (!lastLineEnded_) out_.newline();  // as every line written has one
     } else {
         openOut();
-        const files::RunsRead read = maya::FeedScene(scene, scan, [this](std::string_view run, std::uint64_t at) {
-            if (countLines_) lines_.add(run, at);
-            return copy(run, at);
-        });
+        const files::RunsRead read = maya::FeedScene(
+            scene, scan,
+            [this](std::string_view run, std::uint64_t at) {
+                if (countLines_) lines_.add(run, at);
+                return copy(run, at);
+            },
+            scanned);
         if (read.failed) return SceneUnreadable(read.error, report);
         if (!read.lastLineEnded && out_.good()) out_.newline();
     }
@@ -326,7 +350,7 @@ Status SceneRewrite::splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEd
         const Status completed = completeClone(report);
         if (completed != Status::Done) return completed;
     }
-    if (flags_ && !writeFlags(flags_->changes())) return out_.good() ? Status::Failed : SceneUnwritable(out_, report);
+    if (flags_ && !writeFlags(flagsLeft())) return out_.good() ? Status::Failed : SceneUnwritable(out_, report);
     if (!creases) {
         if (!flags_ || flags_->counts().changed == 0) {
             // Nothing changes: the scene is left alone, its copy dropped.
@@ -374,6 +398,49 @@ Status SceneRewrite::completeClone(CreaseReport* report) {
     }
     if (!lastLineEnded_) out_.newline();
     return out_.good() ? Status::Done : SceneUnwritable(out_, report);
+}
+
+// The flags of a run just scanned that change, written into the
+// replacement from the run, with the digits turned: every place written is
+// kept (see flagsLeft()).
+void SceneRewrite::writeFreshFlags(std::string_view run, std::uint64_t at) {
+    std::vector<std::uint64_t>& fresh = flags_->fresh();
+    const std::uint64_t runEnd = at + run.size();
+    std::uint64_t writtenTo = at;  // a stretch must not write over the one before with the run's old digits
+    for (std::size_t i = 0; i < fresh.size() && out_.good();) {
+        // A place outside the run is left to flagsLeft(), as is all of a run
+        // the replacement does not hold (yet).
+        if (fresh[i] < writtenTo || fresh[i] >= runEnd || runEnd > out_.offset()) {
+            ++i;
+            continue;
+        }
+        // A stretch ends between blocks, never within one.
+        std::size_t j = i + 1;
+        while (j < fresh.size() && fresh[j] < runEnd &&
+               (fresh[j] / kFlagBlock == fresh[j - 1] / kFlagBlock ||
+                (fresh[j] - fresh[i] < kFlagWindow && fresh[j] - fresh[j - 1] <= kFlagGap)))
+            ++j;
+        const std::uint64_t from = std::max(writtenTo, fresh[i] / kFlagBlock * kFlagBlock);
+        const std::uint64_t to = std::min(runEnd, (fresh[j - 1] / kFlagBlock + 1) * kFlagBlock);
+        stretch_.assign(run.data() + (from - at), run.data() + (to - at));
+        for (std::size_t k = i; k < j; ++k) {
+            char& flag = stretch_[fresh[k] - from];
+            flag = flag == '0' ? '1' : '0';
+            written_.push(static_cast<std::int64_t>(fresh[k]));
+        }
+        out_.overwrite(from, stretch_.data(), stretch_.size());
+        writtenTo = to;
+        i = j;
+    }
+    fresh.clear();
+}
+
+// The flags still to turn in the replacement: those that change and were
+// not written as the scene went by, and those written that, once the scan
+// was done, do not change after all (an edge list that one later in the
+// scene replaced as the addressed one, answers found edge by edge).
+maya::AscendingNumbers SceneRewrite::flagsLeft() const {
+    return maya::AscendingNumbers::InOneOnly(flags_->changes(), written_);
 }
 
 // Each flag that changes, a digit 0 or 1, becomes the other in the copy, a

@@ -1,9 +1,11 @@
 // The rewrite of a scene file with a new crease statement, new hard-edge
 // flags, or both, in three steps: copy (the scene's runs of lines into its
 // replacement, with the line ends the text rules write), stream (the scene
-// fed to a SceneScan, and copied as it goes where it was not copied ahead),
-// splice (the flags that change changed in their place, the new statement
-// put in at the place the scan found). The scan's places are positions in
+// fed to a SceneScan, and copied as it goes where it was not copied ahead;
+// the flags that change written in their place from each run as it is
+// read, where the copy keeps the scene's places), splice (the flags left
+// to change changed in their place, the new statement put in at the place
+// the scan found). The scan's places are positions in
 // the scene file; under the Windows rules the copy's lie further on, by the
 // CRs it gave lone LFs. Whether the copy is made ahead, while the mesh is
 // still being read, is the caller's choice; see CreaseTransfer.cpp.
@@ -91,6 +93,8 @@ private:
     answers::Status rescan(std::int64_t node, maya::EdgeFlags& flags, CreaseReport* report) const;
     answers::Status splice(maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const CreaseRequest* request,
                            CreaseReport* report);
+    void writeFreshFlags(std::string_view run, std::uint64_t at);
+    maya::AscendingNumbers flagsLeft() const;
     bool writeFlags(const maya::AscendingNumbers& changes);
     void fillReport(const maya::SceneScan& scan, const mesh::EdgeSet& creaseEdges, const maya::KeptCreases& kept,
                     bool listEdges, CreaseReport& report) const;
@@ -117,6 +121,8 @@ private:
     bool lastLineEnded_ = true;                    // the copy ahead found the scene's last line with its LF
     std::uint64_t copySize_ = 0;                   // a dry run: the size of the scene's copy
     std::unique_ptr<maya::EdgeFlags> flags_;       // with flags: the edge list's, as the answers give them
+    maya::AscendingNumbers written_;               // the flags turned in the replacement as the scene went by
+    std::vector<char> stretch_;                    // a stretch of a run with its flags turned
     std::vector<mesh::Edge>* hardList_ = nullptr;  // where the hard edges are listed, when they are
     mesh::EdgeSmoothing exact_;                    // the answers found edge by edge, where the mesh's did not hold
 };

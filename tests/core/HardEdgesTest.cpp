@@ -387,6 +387,73 @@ TEST(HardEdgesTest, BorderNonManifoldAndUnmatchedEdgesKeepTheirFlags) {
     EXPECT_EQ(nonManifold.report.flags.nonManifold, 1);
 }
 
+// Flags are written into the replacement as the scene goes by, before the
+// scan knows whether they hold: a flag written there that does not change
+// in the end is turned back. Here the first of two edge lists is read with
+// flags that change, then replaced by the last as the addressed one; and
+// the mesh's answers are taken for an edge the mesh lacks, until the edges
+// are decided one by one. Whether the scene is copied ahead or as it goes.
+TEST(HardEdgesTest, FlagsWrittenAheadOfTheVerdictAreTurnedBackWhereTheyStay) {
+    const int n = 6;
+    const int vertices = (n + 1) * (n + 1);
+    const maya::EdgeList edges = GridEdges(n);
+    const std::vector<int> flags = MixedFlags(edges.size());
+    const std::string quads = Grid(n);
+
+    std::string twoMeshes;
+    maya::AppendSceneStart(twoMeshes, "scene.ma");
+    AppendMesh(twoMeshes, "first", vertices, edges, flags);
+    AppendMesh(twoMeshes, "mesh", vertices, edges, flags);
+    maya::AppendSceneEnd(twoMeshes, "scene.ma");
+
+    maya::EdgeList extra = edges;
+    extra.emplace_back(0, vertices - 1);  // no face has it; taken for soft at first
+    std::vector<int> extraFlags = flags;
+    extraFlags.push_back(0);
+    const std::string lacking = OneMeshScene(vertices, extra, extraFlags);
+
+    for (std::uint64_t copyAheadFrom : {std::uint64_t(0), std::uint64_t(UINT64_MAX)}) {
+        SCOPED_TRACE(copyAheadFrom ? "copied as it goes" : "copied ahead");
+        Asked setup;
+        setup.from = HardEdges::SmoothingGroups;
+        setup.schedule.copyAheadFrom = copyAheadFrom;
+
+        const Outcome last = Transfer(quads, twoMeshes, setup);
+        ExpectFlags(quads, twoMeshes, last, false, "meshShape");
+        EXPECT_GT(last.report.flags.changed, 0);
+        const std::size_t second = twoMeshes.find("createNode transform -n \"mesh\"");
+        EXPECT_EQ(last.scene.substr(0, second), twoMeshes.substr(0, second));
+
+        const Outcome unmatched = Transfer(quads, lacking, setup);
+        ExpectFlags(quads, lacking, unmatched, false);
+        EXPECT_TRUE(unmatched.report.edgeByEdge);
+        EXPECT_EQ(unmatched.report.flags.unmatched, 1);
+        const std::string lastTriple = " 0 " + std::to_string(vertices - 1) + " 0";
+        EXPECT_NE(unmatched.scene.find(lastTriple), std::string::npos);
+    }
+}
+
+// Flags that change all over an edge list of a megabyte, many in every
+// block: written as the scene goes by, a stretch of a run at a time, each
+// stretch ends where the next begins, in the same block or not.
+TEST(HardEdgesTest, DenseChangesAcrossStretchesAndRuns) {
+    const int n = 250;  // 125,500 edges, a megabyte and a half of edge list
+    const int vertices = (n + 1) * (n + 1);
+    const maya::EdgeList edges = GridEdges(n);
+    const std::string quads = Grid(n, false, false);
+    const std::string scene = OneMeshScene(vertices, edges, MixedFlags(edges.size()));
+    ASSERT_GT(scene.size(), std::size_t(1) << 20);
+    for (std::uint64_t copyAheadFrom : {std::uint64_t(0), std::uint64_t(UINT64_MAX)}) {
+        SCOPED_TRACE(copyAheadFrom ? "copied as it goes" : "copied ahead");
+        Asked setup;
+        setup.from = HardEdges::SmoothingGroups;
+        setup.schedule.copyAheadFrom = copyAheadFrom;
+        const Outcome run = Transfer(quads, scene, setup);
+        ExpectFlags(quads, scene, run, false);
+        EXPECT_GT(run.report.flags.changed, static_cast<std::int64_t>(edges.size() / 4));
+    }
+}
+
 // ---- The sources
 
 TEST(HardEdgesTest, AutoTakesSmoothingGroupsElseNormalsElseAnswersNoSmoothing) {
