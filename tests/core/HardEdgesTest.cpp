@@ -387,70 +387,65 @@ TEST(HardEdgesTest, BorderNonManifoldAndUnmatchedEdgesKeepTheirFlags) {
     EXPECT_EQ(nonManifold.report.flags.nonManifold, 1);
 }
 
-// Flags are written into the replacement as the scene goes by, before the
-// scan knows whether they hold: a flag written there that does not change
-// in the end is turned back. Here the first of two edge lists is read with
-// flags that change, then replaced by the last as the addressed one; and
-// the mesh's answers are taken for an edge the mesh lacks, until the edges
-// are decided one by one. Whether the scene is copied ahead or as it goes.
-TEST(HardEdgesTest, FlagsWrittenAheadOfTheVerdictAreTurnedBackWhereTheyStay) {
+// Flags are written into the replacement from each run of the scene as the
+// scan reads it, before the scan knows whether they hold; in the end the
+// scene holds the flags the reference gives and no other byte changed
+// (ExpectFlags), whether it was copied ahead or as it goes:
+// - the first of two edge lists, read with flags that change, then
+//   replaced by the last as the addressed one a megabyte further on (in a
+//   later run): its flags are turned back;
+// - an edge the mesh lacks, taken for soft until the edges are decided one
+//   by one: its hard flag is turned back;
+// - a megabyte and a half of edge list whose flags change in every block,
+//   written a stretch of a run at a time: no stretch writes over the one
+//   before with the run's old digits.
+TEST(HardEdgesTest, FlagsWrittenAsTheSceneIsReadEndAsTheVerdictSays) {
     const int n = 6;
     const int vertices = (n + 1) * (n + 1);
     const maya::EdgeList edges = GridEdges(n);
     const std::vector<int> flags = MixedFlags(edges.size());
-    const std::string quads = Grid(n);
 
     std::string twoMeshes;
     maya::AppendSceneStart(twoMeshes, "scene.ma");
     AppendMesh(twoMeshes, "first", vertices, edges, flags);
+    for (int i = 0; twoMeshes.size() < (3u << 19); ++i)
+        twoMeshes += "createNode transform -n \"pad" + std::to_string(i) + "\";\n";
     AppendMesh(twoMeshes, "mesh", vertices, edges, flags);
     maya::AppendSceneEnd(twoMeshes, "scene.ma");
 
     maya::EdgeList extra = edges;
-    extra.emplace_back(0, vertices - 1);  // no face has it; taken for soft at first
+    extra.emplace_back(0, vertices - 1);  // no face has it
     std::vector<int> extraFlags = flags;
     extraFlags.push_back(0);
-    const std::string lacking = OneMeshScene(vertices, extra, extraFlags);
 
-    for (std::uint64_t copyAheadFrom : {std::uint64_t(0), std::uint64_t(UINT64_MAX)}) {
-        SCOPED_TRACE(copyAheadFrom ? "copied as it goes" : "copied ahead");
-        Asked setup;
-        setup.from = HardEdges::SmoothingGroups;
-        setup.schedule.copyAheadFrom = copyAheadFrom;
+    const int large = 250;  // 125,500 edges
+    const maya::EdgeList largeEdges = GridEdges(large);
 
-        const Outcome last = Transfer(quads, twoMeshes, setup);
-        ExpectFlags(quads, twoMeshes, last, false, "meshShape");
-        EXPECT_GT(last.report.flags.changed, 0);
-        const std::size_t second = twoMeshes.find("createNode transform -n \"mesh\"");
-        EXPECT_EQ(last.scene.substr(0, second), twoMeshes.substr(0, second));
-
-        const Outcome unmatched = Transfer(quads, lacking, setup);
-        ExpectFlags(quads, lacking, unmatched, false);
-        EXPECT_TRUE(unmatched.report.edgeByEdge);
-        EXPECT_EQ(unmatched.report.flags.unmatched, 1);
-        const std::string lastTriple = " 0 " + std::to_string(vertices - 1) + " 0";
-        EXPECT_NE(unmatched.scene.find(lastTriple), std::string::npos);
-    }
-}
-
-// Flags that change all over an edge list of a megabyte, many in every
-// block: written as the scene goes by, a stretch of a run at a time, each
-// stretch ends where the next begins, in the same block or not.
-TEST(HardEdgesTest, DenseChangesAcrossStretchesAndRuns) {
-    const int n = 250;  // 125,500 edges, a megabyte and a half of edge list
-    const int vertices = (n + 1) * (n + 1);
-    const maya::EdgeList edges = GridEdges(n);
-    const std::string quads = Grid(n, false, false);
-    const std::string scene = OneMeshScene(vertices, edges, MixedFlags(edges.size()));
-    ASSERT_GT(scene.size(), std::size_t(1) << 20);
-    for (std::uint64_t copyAheadFrom : {std::uint64_t(0), std::uint64_t(UINT64_MAX)}) {
-        SCOPED_TRACE(copyAheadFrom ? "copied as it goes" : "copied ahead");
-        Asked setup;
-        setup.from = HardEdges::SmoothingGroups;
-        setup.schedule.copyAheadFrom = copyAheadFrom;
-        const Outcome run = Transfer(quads, scene, setup);
-        ExpectFlags(quads, scene, run, false);
-        EXPECT_GT(run.report.flags.changed, static_cast<std::int64_t>(edges.size() / 4));
+    struct Case {
+        const char* name;
+        std::string obj, scene, node;
+        bool edgeByEdge;
+        std::int64_t changedAtLeast;
+    };
+    const std::vector<Case> cases = {
+        {"an edge list replaced as the addressed one", Grid(n), twoMeshes, "meshShape", false, 1},
+        {"an edge the mesh lacks", Grid(n), OneMeshScene(vertices, extra, extraFlags), "", true, 1},
+        {"changes in every block of a large edge list", Grid(large, false, false),
+         OneMeshScene((large + 1) * (large + 1), largeEdges, MixedFlags(largeEdges.size())), "", false,
+         static_cast<std::int64_t>(largeEdges.size() / 4)},
+    };
+    ASSERT_GT(cases.back().scene.size(), std::size_t(1) << 20);
+    for (const Case& c : cases) {
+        for (std::uint64_t copyAheadFrom : {std::uint64_t(0), std::uint64_t(UINT64_MAX)}) {
+            SCOPED_TRACE(std::string(c.name) + (copyAheadFrom ? ", copied as it goes" : ", copied ahead"));
+            Asked setup;
+            setup.from = HardEdges::SmoothingGroups;
+            setup.schedule.copyAheadFrom = copyAheadFrom;
+            const Outcome run = Transfer(c.obj, c.scene, setup);
+            ExpectFlags(c.obj, c.scene, run, false, c.node);
+            EXPECT_GE(run.report.flags.changed, c.changedAtLeast);
+            EXPECT_EQ(run.report.edgeByEdge, c.edgeByEdge);
+        }
     }
 }
 
