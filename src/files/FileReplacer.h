@@ -130,6 +130,7 @@ public:
     }
     void write(std::string_view text) { write(text.data(), text.size()); }
     void newline() { write(rules_.newline()); }
+    text::TextRules rules() const { return rules_; }
     void line(std::string_view text) {
         write(text);
         newline();

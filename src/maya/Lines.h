@@ -17,6 +17,7 @@ constexpr std::string_view kEdgeCountSecond = ".ed";
 constexpr std::string_view kCreaseMarker = "  \tsetAttr \".cd\"";  // the old marked statement
 constexpr std::string_view kCreaseAttribute = "setAttr \".cd\"";   // a statement, after blanks and tabs
 constexpr std::string_view kEdgeBlock = ".ed[";
+constexpr std::string_view kFaceBlock = "\".fc[";
 constexpr std::string_view kSetAttr = "setAttr";
 constexpr std::string_view kCreateNode = "createNode ";
 constexpr std::string_view kSelect = "select ";

@@ -79,6 +79,16 @@ void LargePages(const std::vector<T>& items) {
 MeshReader::MeshReader(std::uint64_t node, std::string name, std::string parent)
     : target_(node), name_(std::move(name)), parent_(std::move(parent)), inTarget_(node == 0), reached_(node == 0) {}
 
+MeshReader::MeshReader(std::uint64_t node, std::string name, std::string parent, std::uint64_t fromLine)
+    : target_(node),
+      name_(std::move(name)),
+      parent_(std::move(parent)),
+      node_(node),
+      line_(fromLine - 1),
+      inTarget_(true),
+      reached_(true),
+      tailFrom_(fromLine) {}
+
 void MeshReader::fail(const std::string& what, std::uint64_t line) {
     if (failed_) return;
     failed_ = true;
@@ -183,6 +193,13 @@ void MeshReader::startStatement(const char* p, const char* end) {
     index_ = first_;
     pending_ = 0;
     const bool ranged = last_ >= first_;
+    if (base == ".vt") read_ |= Bit(Kind::Vertices);
+    if (base == ".pt") read_ |= Bit(Kind::Tweaks);
+    if (base == ".ed") read_ |= Bit(Kind::Edges);
+    if (base == ".uvst[0].uvsp") read_ |= Bit(Kind::Uvs);
+    if (base == ".fc") read_ |= Bit(Kind::Faces);
+    if (base == ".cd") read_ |= Bit(Kind::Creases);
+    if (line_ == tailFrom_) tailAtFaces_ = base == ".fc" && ranged;
     if (base == ".vt" && ranged) {
         kind_ = Kind::Vertices;
     } else if (base == ".pt" && ranged) {
@@ -646,6 +663,41 @@ void MeshReader::connectAttr(std::string_view text) {
     const std::size_t sourceDot = source.rfind('.');
     historySource_ = std::string(source.substr(0, sourceDot));
     historyConnection_ = "connectAttr \"" + std::string(source) + "\" \"" + std::string(destination) + "\"";
+}
+
+bool MeshReader::takeTail(MeshReader& tail) {
+    const unsigned beforeFaces = Bit(Kind::Vertices) | Bit(Kind::Tweaks) | Bit(Kind::Edges) | Bit(Kind::Uvs);
+    if (failed_ || tail.failed_ || !inTarget_ || (kind_ != Kind::None && kind_ != Kind::Skip) ||
+        (read_ & Bit(Kind::Faces)) || !tail.tailAtFaces_ || tail.line_ < tail.tailFrom_ || (tail.read_ & beforeFaces) ||
+        (read_ & tail.read_ & Bit(Kind::Creases)))
+        return false;
+    MeshGeometry& from = tail.mesh_;
+    mesh_.faceStart = std::move(from.faceStart);
+    mesh_.cornerEdges = std::move(from.cornerEdges);
+    mesh_.cornerUvs = std::move(from.cornerUvs);
+    mesh_.holes = from.holes;
+    mesh_.facesWithHoles = from.facesWithHoles;
+    mesh_.holeEdges = std::move(from.holeEdges);
+    if (tail.read_ & Bit(Kind::Creases)) mesh_.creased = std::move(from.creased);
+    for (std::string& value : from.creaseValues)
+        if (std::find(mesh_.creaseValues.begin(), mesh_.creaseValues.end(), value) == mesh_.creaseValues.end())
+            mesh_.creaseValues.push_back(std::move(value));
+    from = MeshGeometry();
+    // The tail knew no edges: each of its faces is checked by finish().
+    deferredFrom_ = mesh_.faceCount() > 0 ? 0 : UINT64_MAX;
+    if (historySource_.empty()) {
+        historySource_ = std::move(tail.historySource_);
+        historyConnection_ = std::move(tail.historyConnection_);
+    }
+    faceList_ = true;
+    read_ |= tail.read_;
+    node_ = tail.node_;
+    line_ = tail.line_;
+    inTarget_ = tail.inTarget_;
+    kind_ = tail.kind_;
+    attribute_ = std::move(tail.attribute_);
+    statementLine_ = tail.statementLine_;
+    return true;
 }
 
 void MeshReader::finish() {

@@ -37,6 +37,10 @@ public:
     // The node numbered `node` (see above), whose createNode line gives it
     // `name` and parent `parent` (for the history's connectAttr).
     MeshReader(std::uint64_t node, std::string name, std::string parent);
+    // A reader of the same node's lines from line `fromLine` on, which
+    // stands inside the node and begins a face block: the second part of a
+    // large node, read at once beside the first (see takeTail).
+    MeshReader(std::uint64_t node, std::string name, std::string parent, std::uint64_t fromLine);
 
     // A run of whole lines, each with its LF (the scene's last line may have
     // none), in the scene's order.
@@ -46,6 +50,16 @@ public:
 
     // After the last line: the checks that need the whole node.
     void finish();
+
+    // This reader read the lines before `tail`'s first line and no more:
+    // takes in what `tail` read, as if it had read on. False, with neither
+    // changed, where the two parts would not give what one reading gives:
+    // a part failed, this one stopped outside the node or inside a
+    // statement, read a face block, or `tail` did not begin at one, read
+    // positions, tweaks, edges or UVs, or a crease statement as this one
+    // did. (Then read the node in one part.) After true, finish(): it checks
+    // every face then.
+    bool takeTail(MeshReader& tail);
 
     bool failed() const { return failed_; }
     const std::string& problem() const { return problem_; }     // what was wrong
@@ -84,6 +98,10 @@ private:
     void connectAttr(std::string_view text);
     void fail(const std::string& what, std::uint64_t line);
 
+    // What the statements read gave: bits of Kind, by attribute, with or
+    // without a range (a count alone counts).
+    static unsigned Bit(Kind kind) { return 1u << static_cast<unsigned>(kind); }
+
     std::uint64_t target_;
     std::string name_, parent_;
     MeshGeometry mesh_;
@@ -98,6 +116,9 @@ private:
     std::uint64_t problemLine_ = 0;
     std::string historySource_, historyConnection_;
     bool faceList_ = false;
+    unsigned read_ = 0;           // Bit()s of the attributes read
+    std::uint64_t tailFrom_ = 0;  // a second part's first line; 0 for a reader from the scene's start
+    bool tailAtFaces_ = false;    // that line began a face block
 
     // The statement being read.
     Kind kind_ = Kind::None;

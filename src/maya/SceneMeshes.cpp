@@ -42,6 +42,7 @@ bool ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes, text
             if (!pairs.isZero(pair.second)) used[pair.second] = true;
         for (std::size_t i = 0; i < used.size(); ++i)
             if (used[i]) mesh.creaseValues.push_back(pairs.values()[i]);
+        mesh.faceListAt = node.faceList;
         meshes.push_back(mesh);
         starts.push_back(node.start);
     });
@@ -58,6 +59,8 @@ bool ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes, text
     };
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         meshes[i].line = lines.lineAt(starts[i], reread);
+        if (meshes[i].faceListAt != UINT64_MAX) meshes[i].faceListLine = lines.lineAt(meshes[i].faceListAt, reread);
+        if (meshes[i].faceListLine == 0) meshes[i].faceListAt = UINT64_MAX;
         meshes[i].addressed = meshes[i].node == addressed;
     }
     return true;

@@ -21,6 +21,9 @@ struct SceneMesh {
     std::size_t creased = 0;                // edges its crease statement gives a value other than 0
     std::vector<std::string> creaseValues;  // the distinct values of those, in the order they first come
     bool addressed = false;                 // the node GetCreases writes into
+    // Its first face block's line: where a second reader may take over the
+    // node's bulk. Line 0 (and position UINT64_MAX) when it has none.
+    std::uint64_t faceListAt = UINT64_MAX, faceListLine = 0;
 };
 
 // The scene's mesh nodes in file order; false when the scene cannot be

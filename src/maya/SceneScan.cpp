@@ -41,6 +41,7 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
         if (vertices >= 0) current_.vertices = vertices;
         if (edgeCount) current_.edges = EdgeCount(line);
         if (SetsIntermediate(line)) current_.intermediate = true;
+        if (current_.faceList == UINT64_MAX && Contains(line, kFaceBlock)) current_.faceList = start;
     }
     if (edgeCount || block != std::string_view::npos) current_.edgeList = true;
     if (edgeCount && (target_ < 0 || inAddressed_)) {

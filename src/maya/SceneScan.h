@@ -63,15 +63,16 @@ struct StatementSpan {
 
 // One node of a scene, as far as a crease transfer cares.
 struct SceneNode {
-    std::uint64_t ordinal = 0;    // 0 for the lines before the first node line, then one a node line
-    std::uint64_t start = 0;      // the position of its first line
-    bool mesh = false;            // made by `createNode mesh`
-    std::string name, parent;     // its createNode line's -n and -p values
-    std::int64_t vertices = -1;   // `setAttr -s N ".vt..."`; -1 when unstated
-    std::int64_t edges = -1;      // the last `setAttr -s N ".ed..."`; -1 when unstated
-    bool intermediate = false;    // `setAttr ".io" yes`: an intermediate object (a deformer's original)
-    bool edgeList = false;        // holds an edge-count line or an edge block
-    StatementSpan marked, loose;  // its last marked and last plain crease statement
+    std::uint64_t ordinal = 0;            // 0 for the lines before the first node line, then one a node line
+    std::uint64_t start = 0;              // the position of its first line
+    bool mesh = false;                    // made by `createNode mesh`
+    std::string name, parent;             // its createNode line's -n and -p values
+    std::int64_t vertices = -1;           // `setAttr -s N ".vt..."`; -1 when unstated
+    std::int64_t edges = -1;              // the last `setAttr -s N ".ed..."`; -1 when unstated
+    bool intermediate = false;            // `setAttr ".io" yes`: an intermediate object (a deformer's original)
+    bool edgeList = false;                // holds an edge-count line or an edge block
+    std::uint64_t faceList = UINT64_MAX;  // the position of its first face block's line; UINT64_MAX: none
+    StatementSpan marked, loose;          // its last marked and last plain crease statement
 
     const StatementSpan& statement() const { return marked.set ? marked : loose; }
 };

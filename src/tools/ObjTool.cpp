@@ -148,6 +148,8 @@ void RunSceneToObj(const ObjOptions& options, ObjOutcome& outcome) {
     request.meshNode = mesh.node;
     request.meshName = mesh.name;
     request.meshParent = mesh.parent;
+    request.splitAt = mesh.faceListAt;
+    request.splitLine = mesh.faceListLine;
     request.groups = options.groups;
     request.smoothing = options.smoothing;
     request.uvs = options.uvs;

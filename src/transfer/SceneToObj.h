@@ -33,16 +33,26 @@ namespace transfer {
 // scene": it tells a file written here from one written elsewhere.
 constexpr const char kObjHeadEnd[] = ", from a Maya ASCII scene";
 
+// Scenes from this size on are worked on by two threads at once: the node
+// is read in two parts (ObjRequest::splitAt), its two kinds of regions are
+// found and its faces put into text side by side.
+constexpr std::uint64_t kTwoThreadsFrom = 8 << 20;
+
 struct ObjRequest {
     std::string scenePath, objPath;
     // The mesh node, by its number as SceneScan counts nodes, and the names
     // its createNode line gives it.
     std::uint64_t meshNode = 0;
     std::string meshName, meshParent;
-    bool groups = true;     // `g` lines for the regions creased edges bound
-    bool smoothing = true;  // `s` lines for the regions hard edges bound
-    bool uvs = false;       // `vt` lines and `v/vt` corners
-    bool dryRun = false;    // read and count; nothing is written or created
+    // Where the node's first face block begins (maya::SceneMesh::faceListAt,
+    // faceListLine): a second thread reads the node from there on while the
+    // first reads up to it. Line 0: read in one part.
+    std::uint64_t splitAt = UINT64_MAX, splitLine = 0;
+    std::uint64_t twoThreadsFrom = kTwoThreadsFrom;  // scene bytes (0: always; UINT64_MAX: never)
+    bool groups = true;                              // `g` lines for the regions creased edges bound
+    bool smoothing = true;                           // `s` lines for the regions hard edges bound
+    bool uvs = false;                                // `vt` lines and `v/vt` corners
+    bool dryRun = false;                             // read and count; nothing is written or created
     text::TextRules rules = platform::kTextRules;
 };
 
@@ -54,6 +64,7 @@ struct ObjReport {
     std::string problem;            // why not: what was wrong, for a broken node
     std::uint64_t problemLine = 0;  // where, counted from 1; 0 for the node as a whole
     std::uint64_t nodeLine = 0;     // the node's createNode line, counted from 1
+    bool readInTwoParts = false;    // by two threads at once (see kTwoThreadsFrom)
     std::string historySource;      // the node that feeds it its geometry (connectAttr ... .i); "" when none
     std::string historyConnection;  // that connectAttr, without its flags
 

@@ -66,6 +66,8 @@ transfer::ObjRequest Request(const Scratch& scratch, const std::string& scene = 
     request.meshNode = mesh.node;
     request.meshName = mesh.name;
     request.meshParent = mesh.parent;
+    request.splitAt = mesh.faceListAt;
+    request.splitLine = mesh.faceListLine;
     return request;
 }
 
@@ -160,6 +162,113 @@ TEST(SceneToObj, ADryRunCountsTheBytesAndWritesNothing) {
     transfer::ObjReport wet;
     ASSERT_EQ(transfer::SceneToObj(request, wet), answers::Status::Done);
     EXPECT_EQ(dry.bytes, scratch.read("out.obj").size());
+}
+
+// A large scene is worked on by two threads: the node read in two parts, the
+// second from its first face block on, the regions found and the faces put
+// into text side by side. Whatever the scene, that gives what one thread
+// gives: the same file, or the same failure at the same line. Parts that do
+// not join as one reading would (what the second part reads changes what
+// the first read), and broken nodes, are read again in one part.
+TEST(SceneToObj, TwoThreadsGiveWhatOneGives) {
+    const auto edited = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string cube = CubeScene();
+    const std::string faces = "\tsetAttr -s 6 -ch 24 \".fc[0:5]\"";
+    const std::string facesEnd = "\t\tmu 0 4 12 0 2 13;\n";
+    const std::string creases =
+        "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 6 \n"
+        "\t\t0 2 \n\t\t1 2 \n\t\t2 2 \n\t\t4 2 \n\t\t5 2 \n\t\t6 0 ;\n";
+    std::string crlf;
+    for (char c : cube) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    // A torus large enough for several chunks of faces a thread, its
+    // regions crossing from one chunk into the next.
+    maya::TestMesh torus = maya::Torus(256, 256);
+    std::mt19937 random(11);
+    for (std::size_t face = 0; face < torus.faces.size(); face += 256 * 37) {
+        for (std::size_t x = 0; x < 256; ++x) {
+            const int e = torus.faces[face + x][0];
+            torus.creases.emplace_back(e >= 0 ? e : -1 - e, "1.5");
+        }
+    }
+    std::sort(torus.creases.begin(), torus.creases.end());
+    for (int& flag : torus.flags) flag = static_cast<int>(random() % 50 != 0);
+
+    struct Case {
+        const char* what;
+        std::string scene;
+        bool inTwoParts;  // else read again in one
+        bool done;
+    };
+    const Case cases[] = {
+        {"Maya's cube", cube, true, true},
+        {"tweaks before the faces, a hole among them",
+         CubeScene("\tsetAttr \".pt[1]\" -type \"float3\" 0 0.25 -1.5 ;\n", "\t\th 3 4 6 -12\n"), true, true},
+        {"CR LF", crlf, true, true},
+        {"two face blocks",
+         edited(edited(cube, "\".fc[0:5]\"", "\".fc[0:1]\""), "\t\tmu 0 4 2 3 5 4\n",
+                "\t\tmu 0 4 2 3 5 4;\n\tsetAttr \".fc[2:5]\" -type \"polyFaces\" \n"),
+         true, true},
+        {"the crease statement before the faces", edited(edited(cube, creases, ""), faces, creases + faces), true,
+         true},
+        {"a tweak after the faces",
+         edited(cube, facesEnd, facesEnd + "\tsetAttr \".pt[2]\" -type \"float3\" 0 1 0 ;\n"), false, true},
+        {"positions after the faces", edited(cube, facesEnd, facesEnd + "\tsetAttr \".vt[7]\" 0.5 -0.5 -0.75;\n"),
+         false, true},
+        {"an edge after the faces", edited(cube, facesEnd, facesEnd + "\tsetAttr \".ed[11]\" 7 1 0;\n"), false, true},
+        {"crease statements before and after the faces",
+         edited(cube, faces, "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 1 \n\t\t3 4 ;\n" + faces),
+         false, true},
+        {"a face that does not close", edited(cube, "f 4 2 9 -4 -9", "f 4 2 9 -4 -8"), false, false},
+        {"a face past the edge list", edited(cube, "f 4 2 9 -4 -9", "f 4 2 9 -4 -90"), false, false},
+        {"a face list cut short", edited(cube, facesEnd, "\t\tmu 0 4 12 0 2 13\n"), false, false},
+        {"a torus of 256 x 256 quads", maya::MeshScene(torus), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch scratch;
+        scratch.write("scene.ma", c.scene);
+        transfer::ObjRequest request = Request(scratch);
+        request.uvs = true;
+        ASSERT_NE(request.splitLine, 0u);
+        transfer::ObjReport one, two;
+        request.twoThreadsFrom = UINT64_MAX;
+        const answers::Status oneStatus = transfer::SceneToObj(request, one);
+        const std::string oneObj = c.done ? scratch.read("out.obj") : "";
+        request.twoThreadsFrom = 0;
+        request.objPath = scratch.path("two.obj");
+        const answers::Status twoStatus = transfer::SceneToObj(request, two);
+        EXPECT_EQ(oneStatus, c.done ? answers::Status::Done : answers::Status::Failed) << one.problem;
+        EXPECT_EQ(twoStatus, oneStatus);
+        EXPECT_FALSE(one.readInTwoParts);
+        EXPECT_EQ(two.readInTwoParts, c.inTwoParts);
+        EXPECT_EQ(two.problem, one.problem);
+        EXPECT_EQ(two.problemLine, one.problemLine);
+        if (!c.done) {
+            EXPECT_FALSE(one.problem.empty());
+            continue;
+        }
+        const std::string twoObj = scratch.read("two.obj");
+        const auto differ = std::mismatch(oneObj.begin(), oneObj.end(), twoObj.begin(), twoObj.end());
+        EXPECT_TRUE(twoObj == oneObj) << "the files differ from byte " << (differ.first - oneObj.begin()) << ": \""
+                                      << oneObj.substr(differ.first - oneObj.begin(), 40) << "\" in one, \""
+                                      << twoObj.substr(differ.second - twoObj.begin(), 40) << "\" in the other";
+        EXPECT_EQ(two.faces, one.faces);
+        EXPECT_EQ(two.creasedEdges, one.creasedEdges);
+        EXPECT_EQ(two.creaseValues, one.creaseValues);
+        EXPECT_EQ(two.regions, one.regions);
+        EXPECT_EQ(two.creasesNotCarried, one.creasesNotCarried);
+        EXPECT_EQ(two.smoothingGroups, one.smoothingGroups);
+        EXPECT_EQ(two.facesSmoothingOff, one.facesSmoothingOff);
+        EXPECT_EQ(two.hardEdgesNotCarried, one.hardEdgesNotCarried);
+        EXPECT_EQ(two.holes, one.holes);
+        EXPECT_EQ(two.tweaked, one.tweaked);
+        EXPECT_EQ(two.bytes, one.bytes);
+    }
 }
 
 // ---- Round trips

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -24,20 +25,19 @@ struct TestMesh {
 
 // The edge from vertex a to b in `mesh` (adding it, listed in the order
 // `swap` says, when it is new) as a signed edge number.
-inline int SignedEdge(TestMesh& mesh, std::vector<std::pair<std::pair<int, int>, int>>& known, int a, int b,
-                      bool swap) {
-    for (const auto& k : known) {
-        if (k.first == std::make_pair(a, b)) return k.second;
-        if (k.first == std::make_pair(b, a)) return -1 - k.second;
-    }
+inline int SignedEdge(TestMesh& mesh, std::map<std::pair<int, int>, int>& known, int a, int b, bool swap) {
+    auto found = known.find({a, b});
+    if (found != known.end()) return found->second;
+    found = known.find({b, a});
+    if (found != known.end()) return -1 - found->second;
     const int e = static_cast<int>(mesh.edges.size());
     if (swap) {
         mesh.edges.emplace_back(b, a);
-        known.push_back({{b, a}, e});
+        known[{b, a}] = e;
         return -1 - e;
     }
     mesh.edges.emplace_back(a, b);
-    known.push_back({{a, b}, e});
+    known[{a, b}] = e;
     return e;
 }
 
@@ -48,7 +48,7 @@ inline TestMesh Torus(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             mesh.positions.push_back(std::to_string(x) + " " + std::to_string(y) + ".5 " + std::to_string(x * y));
-    std::vector<std::pair<std::pair<int, int>, int>> known;
+    std::map<std::pair<int, int>, int> known;
     const auto v = [w, h](int x, int y) { return (y % h) * w + (x % w); };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
