@@ -3,13 +3,15 @@
 // at a time, the node must read the same; read without failure, every face
 // must close, name only edges of the list, and its UVs must be there; the
 // OBJ file written must hold a "v" line a vertex and an "f" line a face,
-// and writing it again must leave it alone.
+// and writing it again must leave it alone. Read in two parts at once, from
+// the node's first face block, the node must read as it does in one.
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "maya/Lines.h"
 #include "maya/MeshReader.h"
+#include "maya/SceneMeshes.h"
 #include "transfer/SceneToObj.h"
 
 namespace {
@@ -88,10 +90,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.uvs = size & 1;
     request.groups = size & 2;
     request.rules = size & 4 ? text::kWindowsRules : text::kPosixRules;
+    request.twoThreadsFrom = UINT64_MAX;
     transfer::ObjReport report;
     const answers::Status status = transfer::SceneToObj(request, report);
+    const std::string written = status == answers::Status::Done ? fuzz::Read(objPath) : std::string();
+
+    // Read in two parts at once from the node's first face block, where the
+    // listing finds one: the same answer, and the same file.
+    std::vector<maya::SceneMesh> meshes;
+    if (maya::ListSceneMeshes(scenePath.c_str(), meshes, request.rules)) {
+        for (const maya::SceneMesh& mesh : meshes) {
+            if (mesh.node != node || mesh.faceListLine == 0) continue;
+            transfer::ObjRequest two = request;
+            two.objPath = fuzz::Path("two.obj");
+            two.splitAt = mesh.faceListAt;
+            two.splitLine = mesh.faceListLine;
+            two.twoThreadsFrom = 0;
+            transfer::ObjReport twoReport;
+            fuzz::Check(transfer::SceneToObj(two, twoReport) == status && twoReport.problem == report.problem &&
+                            twoReport.problemLine == report.problemLine && twoReport.faces == report.faces,
+                        "read in two parts, the node reads differently");
+            if (status == answers::Status::Done)
+                fuzz::Check(fuzz::Read(two.objPath) == written, "read in two parts, the OBJ file differs");
+            std::remove(two.objPath.c_str());
+        }
+    }
     if (status == answers::Status::Done && report.faces > 0) {
-        const std::string obj = fuzz::Read(objPath);
+        const std::string& obj = written;
         fuzz::Check(CountLines(obj, "v ") == report.vertices, "v lines and the report differ");
         fuzz::Check(CountLines(obj, "f ") == report.faces, "f lines and the report differ");
         transfer::ObjReport again;

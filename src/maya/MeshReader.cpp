@@ -74,6 +74,26 @@ void LargePages(const std::vector<T>& items) {
     platform::PreferLargePages(items.data(), items.capacity() * sizeof(T));
 }
 
+// A number of a whole face list record: a sign and at most nine digits.
+bool RecordNumber(const char*& p, const char* end, std::int32_t& value) {
+    const char* q = p;
+    const bool negative = q != end && *q == '-';
+    q += negative;
+    const char* digits = q;
+    std::int32_t n = 0;
+    for (; q != end && text::IsDigit(*q) && q - digits < 9; ++q) n = n * 10 + (*q - '0');
+    if (q == digits || (q != end && text::IsDigit(*q))) return false;
+    value = negative ? -n : n;
+    p = q;
+    return true;
+}
+
+bool Blank(const char*& p, const char* end) {
+    if (p == end || *p != ' ') return false;
+    ++p;
+    return true;
+}
+
 }  // namespace
 
 MeshReader::MeshReader(std::uint64_t node, std::string name, std::string parent)
@@ -269,6 +289,13 @@ void MeshReader::startStatement(const char* p, const char* end) {
 
 void MeshReader::data(const char* p, const char* end) {
     for (;;) {
+        if (kind_ == Kind::Faces && recordStage_ == 0) {
+            p = SkipSpace(p, end);
+            if (wholeRecord(p, end)) {
+                if (failed_) return;
+                continue;
+            }
+        }
         // The bulk of a mesh: the numbers of face records and of edges, read
         // as they stand (each followed by white space, ";" or the line's end).
         if ((kind_ == Kind::Faces && recordStage_ != 0) || (kind_ == Kind::Edges && index_ <= last_)) {
@@ -459,6 +486,50 @@ bool MeshReader::edge() {
     mesh_.edgeVertices[2 * e + 1] = ints_[1];
     mesh_.edgeFlags[e] = static_cast<std::uint8_t>(ints_[2]);
     mesh_.edgeSet[e] = 1;
+    return true;
+}
+
+// A whole `f N e...` or `mu SET N uv...` record at p, on this line, its
+// numbers one blank apart as Maya writes them: read at once, as
+// faceToken() and faceNumber() would read it a word at a time. False, with
+// p and the reader left as they were, for anything else, and for a record
+// those would find wrong (they then say what is wrong, and where).
+bool MeshReader::wholeRecord(const char*& p, const char* end) {
+    constexpr std::int32_t kMostItems = 64;
+    const char* q = p;
+    const bool face = end - q > 2 && q[0] == 'f' && q[1] == ' ';
+    const bool uv = !face && end - q > 3 && q[0] == 'm' && q[1] == 'u' && q[2] == ' ';
+    if (!face && !uv) return false;
+    q += face ? 2 : 3;
+    std::int32_t set = 0, count = 0;
+    if (uv && !(RecordNumber(q, end, set) && Blank(q, end))) return false;
+    if (!RecordNumber(q, end, count) || count <= 0 || count > kMostItems) return false;
+    std::int32_t items[kMostItems];
+    for (std::int32_t i = 0; i < count; ++i)
+        if (!Blank(q, end) || !RecordNumber(q, end, items[i])) return false;
+    if (q != end && !text::IsSpace(*q) && *q != ';') return false;
+    const std::size_t n = static_cast<std::size_t>(count);
+    if (face) {
+        if (last_ >= first_ && blockFaces_ > last_ - first_) return false;
+        mesh_.cornerEdges.insert(mesh_.cornerEdges.end(), items, items + n);
+        mesh_.faceStart.push_back(mesh_.cornerEdges.size());
+        faceCorners_ = n;
+        ++blockFaces_;
+        afterHole_ = false;
+        checkFace(mesh_.faceCount() - 1, line_);
+    } else if (set == 0 && !afterHole_) {
+        if (mesh_.faceCount() == 0 || n != faceCorners_) return false;
+        for (std::int32_t i = 0; i < count; ++i)
+            if (items[i] < 0) return false;
+        const std::size_t first = mesh_.cornerEdges.size() - faceCorners_;
+        if (mesh_.cornerUvs.empty()) {
+            mesh_.cornerUvs.reserve(mesh_.cornerEdges.capacity());
+            LargePages(mesh_.cornerUvs);
+        }
+        mesh_.cornerUvs.resize(first, -1);  // a second `mu 0` replaces the first
+        mesh_.cornerUvs.insert(mesh_.cornerUvs.end(), items, items + n);
+    }
+    p = q;
     return true;
 }
 

@@ -89,6 +89,7 @@ private:
     void endStatement();
     bool number(std::string_view word, std::int32_t& value);
     bool decimal(std::string_view word, double& value);
+    bool wholeRecord(const char*& p, const char* end);
     bool faceToken(std::string_view word);
     bool faceNumber(std::int32_t value);
     bool faceItem(std::int32_t value);

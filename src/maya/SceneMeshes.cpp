@@ -25,6 +25,7 @@ bool ListSceneMeshes(const char* scenePath, std::vector<SceneMesh>& meshes, text
     if (!scene.open(scenePath, rules)) return false;
     const mesh::EdgeSet none;
     SceneScan scan(none, -1, true);
+    scan.passOverEdgeNumbers();
     std::vector<std::uint64_t> starts;
     scan.watchNodes([&](const SceneNode& node) {
         if (!node.mesh) return;

@@ -59,7 +59,7 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
             startStatement(current_.loose, line, start, end);
         }
     }
-    if (block != std::string_view::npos && inAddressed_) {
+    if (block != std::string_view::npos && inAddressed_ && numbersWanted_) {
         numbers_.startBlock();
         inBlock_ = true;
         blockRead_ = true;

@@ -119,6 +119,10 @@ public:
     // Calls `ended` with every node as its last line has gone by; finish()
     // ends the last one.
     void watchNodes(std::function<void(const SceneNode&)> ended) { ended_ = std::move(ended); }
+    // For a listing of the nodes alone: edge blocks' numbers are passed over
+    // as every line without "t" or "[" is, not read (creaseNumbers(),
+    // edgeCount(), listed() and place() then know nothing of them).
+    void passOverEdgeNumbers() { numbersWanted_ = false; }
     void finish();
 
     StatementPlace place() const;
@@ -152,6 +156,7 @@ private:
     bool wholeFile_;       // no edge-count line yet: the whole scene is addressed, as one node
     SceneNode file_;       // that node: the last marked and plain statements of the nodes ended so far
     bool inBlock_ = false;
+    bool numbersWanted_ = true;
     bool blockRead_ = false;
     std::uint64_t lastBlockEnd_ = 0;
     StatementSpan* open_ = nullptr;  // the statement whose continuation lines may follow

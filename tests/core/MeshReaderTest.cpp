@@ -256,6 +256,76 @@ TEST(MeshReader, NamesTheLineOfWhatIsBroken) {
     }
 }
 
+// Face list records as Maya writes them, each on a line of its own with its
+// numbers one blank apart, are read whole at once; records spaced otherwise
+// a word at a time. Both readings give the same faces and UVs, and for a
+// broken record the same problem at the same line.
+TEST(MeshReader, RecordsReadWholeOrWordByWordAgree) {
+    // Two blanks between the numbers of every face list record.
+    const auto spaced = [](const std::string& scene) {
+        std::string out;
+        std::size_t at = 0;
+        while (at < scene.size()) {
+            std::size_t lf = scene.find('\n', at);
+            if (lf == std::string::npos) lf = scene.size() - 1;
+            std::string line = scene.substr(at, lf + 1 - at);
+            const std::size_t text = line.find_first_not_of('\t');
+            if (text != std::string::npos && (line.compare(text, 2, "f ") == 0 || line.compare(text, 3, "mu ") == 0 ||
+                                              line.compare(text, 2, "h ") == 0)) {
+                for (std::size_t i = line.size(); i-- > text;)
+                    if (line[i] == ' ') line.insert(i, " ");
+            }
+            out += line;
+            at = lf + 1;
+        }
+        return out;
+    };
+    struct Change {
+        const char* name;
+        std::string from, to;
+    };
+    const std::vector<Change> changes = {
+        {"Maya's cube", "", ""},
+        {"a hole with its own UVs", "\t\tmu 0 4 0 1 3 2\n", "\t\tmu 0 4 0 1 3 2\n\t\th 3 4 6 -12\n\t\tmu 0 3 0 1 3\n"},
+        {"UVs of set 1 and a second set 0", "\t\tmu 0 4 2 3 5 4\n",
+         "\t\tmu 1 3 7 8 9\n\t\tmu 0 4 2 3 5 4\n\t\tmu 0 4 5 4 3 2\n"},
+        {"a number of ten digits", "f 4 0 5 -2 -5", "f 4 0 5 -2 -0000000005"},
+        {"two records on one line", "f 4 1 7 -3 -7\n\t\tmu", "f 4 1 7 -3 -7 mu"},
+        {"a face that does not close", "f 4 2 9 -4 -9", "f 4 2 9 -4 -10"},
+        {"a face of no corners", "f 4 1 7 -3 -7\n\t\tmu 0 4 2 3 5 4\n", "f 0\n"},
+        {"UVs for another corner count", "mu 0 4 1 10 11 3", "mu 0 3 1 10 11"},
+        {"a negative UV", "mu 0 4 0 1 3 2", "mu 0 4 0 -1 3 2"},
+        {"UVs before any face", "\t\tf 4 0 5 -2 -5\n\t\tmu 0 4 0 1 3 2\n", "\t\tmu 0 4 0 1 3 2\n\t\tf 4 0 5 -2 -5\n"},
+        {"a face too many for its block", "-s 6 -ch 24 \".fc[0:5]\"", "-s 5 -ch 24 \".fc[0:4]\""},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        std::string body = kCubeBody;
+        if (!c.from.empty()) {
+            const std::size_t at = body.find(c.from);
+            ASSERT_NE(at, std::string::npos);
+            body.replace(at, c.from.size(), c.to);
+        }
+        const std::string scene = kHead + body + kTail;
+        maya::MeshReader whole(kCubeNode, "pCubeShape1", "pCube1"), byWord(kCubeNode, "pCubeShape1", "pCube1");
+        Read(whole, scene);
+        Read(byWord, spaced(scene));
+        ASSERT_NE(spaced(scene), scene);
+        EXPECT_EQ(whole.failed(), byWord.failed());
+        EXPECT_EQ(whole.problem(), byWord.problem());
+        EXPECT_EQ(whole.problemLine(), byWord.problemLine());
+        const maya::MeshGeometry &a = whole.geometry(), &b = byWord.geometry();
+        EXPECT_EQ(a.faceStart, b.faceStart);
+        EXPECT_EQ(a.cornerEdges, b.cornerEdges);
+        EXPECT_EQ(a.cornerUvs, b.cornerUvs);
+        EXPECT_EQ(a.holeEdges, b.holeEdges);
+        if (c.from.empty()) {
+            EXPECT_FALSE(whole.failed()) << whole.problem();
+            EXPECT_EQ(a.faceCount(), 6u);
+        }
+    }
+}
+
 // Cut at every line: a scene that ends early is never read as whole when
 // the mesh's statements are cut.
 TEST(MeshReader, ASceneCutShortFailsOrLacksWhatFollows) {
