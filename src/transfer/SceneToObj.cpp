@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 #include "files/TextReader.h"
@@ -230,14 +232,14 @@ void WriteFaces(Sink& out, const maya::MeshGeometry& m, const Sections& sections
     second.wait();
 }
 
+// The head line, and the `v` and `vt` lines.
 template <class Sink>
-void WriteObj(Sink& out, const maya::MeshGeometry& m, const std::string& name, const Sections& sections, bool uvs,
-              bool twoThreads) {
+void WriteVertices(Sink& out, const maya::MeshGeometry& m, const std::string& name, bool uvs,
+                   std::uint64_t& writtenBack) {
     out.write("# ");
     out.write(name);
     out.write(kObjHeadEnd);
     out.newline();
-    std::uint64_t writtenBack = 0;
     const std::uint64_t vertices = m.vertices();
     for (std::uint64_t v = 0; v < vertices; ++v) {
         if (v % 4096 == 0) WritebackEvery(out, writtenBack);
@@ -256,6 +258,13 @@ void WriteObj(Sink& out, const maya::MeshGeometry& m, const std::string& name, c
             out.newline();
         }
     }
+}
+
+template <class Sink>
+void WriteObj(Sink& out, const maya::MeshGeometry& m, const std::string& name, const Sections& sections, bool uvs,
+              bool twoThreads) {
+    std::uint64_t writtenBack = 0;
+    WriteVertices(out, m, name, uvs, writtenBack);
     WriteFaces(out, m, sections, uvs, twoThreads, writtenBack);
     out.startWriteback();
 }
@@ -280,7 +289,10 @@ bool ReadPart(const ObjRequest& request, std::uint64_t from, std::uint64_t to, m
 // second thread. False where it cannot be, or the parts do not join
 // (MeshReader::takeTail), or the node turns out to be broken: a reading in
 // one part then says where, by the line, as only it can.
-bool ReadSplit(const ObjRequest& request, std::uint64_t sceneSize, maya::MeshReader& reader) {
+// `headRead` is given the first part's geometry as soon as it is read,
+// while the second part may still be being read.
+bool ReadSplit(const ObjRequest& request, std::uint64_t sceneSize, maya::MeshReader& reader,
+               const std::function<void(const maya::MeshGeometry&)>& headRead) {
     if (request.splitLine == 0 || request.splitAt >= sceneSize) return false;
     maya::MeshReader tail(request.meshNode, request.meshName, request.meshParent, request.splitLine);
     bool tailRead = false;
@@ -289,9 +301,10 @@ bool ReadSplit(const ObjRequest& request, std::uint64_t sceneSize, maya::MeshRea
         tailRead = ReadPart(request, request.splitAt, UINT64_MAX, tail, error);
     });
     int error = 0;
-    const bool headRead = ReadPart(request, 0, request.splitAt, reader, error);
+    if (!ReadPart(request, 0, request.splitAt, reader, error)) return false;
+    if (!reader.failed()) headRead(reader.geometry());
     second.wait();
-    if (!headRead || !tailRead || !reader.takeTail(tail)) return false;
+    if (!tailRead || !reader.takeTail(tail)) return false;
     reader.finish();
     return !reader.failed();
 }
@@ -302,9 +315,25 @@ Status SceneToObj(const ObjRequest& request, ObjReport& report) {
     std::uint64_t sceneSize = 0;
     const bool twoThreads =
         platform::RegularFileSize(request.scenePath.c_str(), sceneSize) && sceneSize >= request.twoThreadsFrom;
+    const std::string name =
+        request.meshParent.empty() ? request.meshName : request.meshParent + "|" + request.meshName;
+    // Read in two parts, the OBJ file's vertices go out while the faces are
+    // read: they are all the first part reads. Where the parts do not join
+    // or the node is broken, that file is abandoned, never committed.
+    std::unique_ptr<files::FileReplacer> early;
+    std::uint64_t writtenBack = 0;
+    const auto writeVertices = [&](const maya::MeshGeometry& head) {
+        if (request.dryRun) return;
+        early.reset(new files::FileReplacer(request.rules));
+        if (early->open(request.objPath.c_str()))
+            WriteVertices(*early, head, name, request.uvs, writtenBack);
+        else
+            early.reset();
+    };
     maya::MeshReader reader(request.meshNode, request.meshName, request.meshParent);
-    report.readInTwoParts = twoThreads && ReadSplit(request, sceneSize, reader);
+    report.readInTwoParts = twoThreads && ReadSplit(request, sceneSize, reader, writeVertices);
     if (!report.readInTwoParts) {
+        early.reset();
         reader = maya::MeshReader(request.meshNode, request.meshName, request.meshParent);
         int error = 0;
         if (!ReadPart(request, 0, UINT64_MAX, reader, error)) {
@@ -390,8 +419,6 @@ Status SceneToObj(const ObjRequest& request, ObjReport& report) {
     }
     report.meshMemory = m.bytes() + uses.capacity() + (groups.region.capacity() + smoothing.region.capacity()) * 4;
 
-    const std::string name =
-        request.meshParent.empty() ? request.meshName : request.meshParent + "|" + request.meshName;
     if (request.dryRun) {
         ByteCount count{request.rules};
         WriteObj(count, m, name, sections, request.uvs, twoThreads);
@@ -402,8 +429,15 @@ Status SceneToObj(const ObjRequest& request, ObjReport& report) {
         report.writeError = probe.error;
         return probe.failure == files::WriteFailure::None ? Status::Done : Status::CannotWrite;
     }
-    files::FileReplacer out(request.rules);
-    if (out.open(request.objPath.c_str())) WriteObj(out, m, name, sections, request.uvs, twoThreads);
+    std::unique_ptr<files::FileReplacer> replacer = std::move(early);
+    if (replacer) {
+        WriteFaces(*replacer, m, sections, request.uvs, twoThreads, writtenBack);
+        replacer->startWriteback();
+    } else {
+        replacer.reset(new files::FileReplacer(request.rules));
+        if (replacer->open(request.objPath.c_str())) WriteObj(*replacer, m, name, sections, request.uvs, twoThreads);
+    }
+    files::FileReplacer& out = *replacer;
     report.bytes = out.offset();
     const bool committed = out.good() && out.commit();
     report.inPlace = out.inPlace();

@@ -169,7 +169,8 @@ TEST(SceneToObj, ADryRunCountsTheBytesAndWritesNothing) {
 // into text side by side. Whatever the scene, that gives what one thread
 // gives: the same file, or the same failure at the same line. Parts that do
 // not join as one reading would (what the second part reads changes what
-// the first read), and broken nodes, are read again in one part.
+// the first read), and broken nodes, are read again in one part, and what
+// was written of the OBJ file meanwhile is dropped.
 TEST(SceneToObj, TwoThreadsGiveWhatOneGives) {
     const auto edited = [](std::string text, const std::string& from, const std::string& to) {
         const std::size_t at = text.find(from);
@@ -248,6 +249,11 @@ TEST(SceneToObj, TwoThreadsGiveWhatOneGives) {
         EXPECT_EQ(two.readInTwoParts, c.inTwoParts);
         EXPECT_EQ(two.problem, one.problem);
         EXPECT_EQ(two.problemLine, one.problemLine);
+        // Read in two parts, the OBJ file's vertices are written before the
+        // faces are in: where the parts do not join, that file is dropped.
+        const std::vector<std::string> left =
+            c.done ? std::vector<std::string>{"out.obj", "scene.ma", "two.obj"} : std::vector<std::string>{"scene.ma"};
+        EXPECT_EQ(scratch.names(), left);
         if (!c.done) {
             EXPECT_FALSE(one.problem.empty());
             continue;
