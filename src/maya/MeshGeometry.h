@@ -7,65 +7,78 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace maya {
 
 // Texts kept one after another in one buffer, found by number; a number
-// never given has none.
+// never given has none. Each text's place is one number, the offset of its
+// first byte (the low 40 bits) and its length (the high 24 bits), so that a
+// mesh's millions of short positions and UVs cost 8 bytes each besides
+// their text; a text of kLong bytes or more keeps its length aside.
 class TextTable {
 public:
     static constexpr std::uint64_t kNone = UINT64_MAX;
 
     void resize(std::size_t count) {
-        if (count > begin_.size()) {
-            begin_.resize(count, kNone);
-            length_.resize(count, 0);
-        }
+        if (count > place_.size()) place_.resize(count, kNone);
     }
     void reserve(std::size_t count, std::size_t bytes) {
-        begin_.reserve(count);
-        length_.reserve(count);
+        place_.reserve(count);
         text_.reserve(bytes);
     }
     // Starts the text of number `index` (replacing any before); append() adds to it.
     void start(std::size_t index) {
-        if (index == begin_.size()) {  // the usual order: one after another
-            begin_.push_back(kNone);
-            length_.push_back(0);
-        }
+        if (text_.size() > kOffsets) throw std::length_error("more text than a table holds");
+        if (index == place_.size()) place_.push_back(kNone);  // the usual order: one after another
         resize(index + 1);
-        begin_[index] = text_.size();
-        length_[index] = 0;
+        if (place_[index] != kNone && place_[index] >> kOffsetBits == kLong) long_.erase(index);
+        place_[index] = text_.size();
         current_ = index;
     }
     void append(std::string_view piece) {
+        const std::uint64_t length = lengthOf(current_) + piece.size();
         text_.append(piece.data(), piece.size());
-        length_[current_] += static_cast<std::uint32_t>(piece.size());
+        std::uint64_t& place = place_[current_];
+        if (length < kLong) {
+            place = (place & kOffsets) | length << kOffsetBits;
+        } else {
+            place |= kLong << kOffsetBits;
+            long_[current_] = length;
+        }
     }
-    bool has(std::size_t index) const { return index < begin_.size() && begin_[index] != kNone; }
+    bool has(std::size_t index) const { return index < place_.size() && place_[index] != kNone; }
     std::string_view at(std::size_t index) const {
-        return has(index) ? std::string_view(text_.data() + begin_[index], length_[index]) : std::string_view();
+        return has(index) ? std::string_view(text_.data() + (place_[index] & kOffsets),
+                                             static_cast<std::size_t>(lengthOf(index)))
+                          : std::string_view();
     }
-    std::size_t size() const { return begin_.size(); }
+    std::size_t size() const { return place_.size(); }
     // Calls `each(data, bytes)` with each of its buffers.
     template <class Each>
     void eachBuffer(Each each) const {
         each(text_.data(), text_.capacity());
-        each(begin_.data(), begin_.capacity() * sizeof(std::uint64_t));
-        each(length_.data(), length_.capacity() * sizeof(std::uint32_t));
+        each(place_.data(), place_.capacity() * sizeof(std::uint64_t));
     }
-    std::size_t bytes() const {
-        return text_.capacity() + begin_.capacity() * sizeof(std::uint64_t) +
-               length_.capacity() * sizeof(std::uint32_t);
-    }
+    std::size_t bytes() const { return text_.capacity() + place_.capacity() * sizeof(std::uint64_t); }
 
 private:
+    static constexpr unsigned kOffsetBits = 40;
+    static constexpr std::uint64_t kOffsets = (std::uint64_t(1) << kOffsetBits) - 1;
+    static constexpr std::uint64_t kLong = (std::uint64_t(1) << (64 - kOffsetBits)) - 1;  // the length is in long_
+
+    std::uint64_t lengthOf(std::size_t index) const {
+        const std::uint64_t field = place_[index] >> kOffsetBits;
+        return field == kLong ? long_.at(index) : field;
+    }
+
     std::string text_;
-    std::vector<std::uint64_t> begin_;
-    std::vector<std::uint32_t> length_;
+    std::vector<std::uint64_t> place_;
+    std::unordered_map<std::size_t, std::uint64_t> long_;
     std::size_t current_ = 0;
 };
 

@@ -326,6 +326,37 @@ TEST(MeshReader, RecordsReadWholeOrWordByWordAgree) {
     }
 }
 
+// Positions and UVs are kept as their text, one number a text for where it
+// lies and how long it is: in any order, replaced, and longer than that
+// number's length field holds (16 MiB).
+TEST(TextTable, KeepsTextsInAnyOrderReplacedAndLong) {
+    maya::TextTable table;
+    const auto put = [&table](std::size_t index, std::initializer_list<std::string> pieces) {
+        table.start(index);
+        for (const std::string& piece : pieces) table.append(piece);
+    };
+    put(0, {"0.5", " ", "-1"});
+    put(3, {"7 8 9"});
+    put(1, {});
+    const std::string big(9 << 20, '5');  // in two pieces, a text of more than 16 MiB
+    put(2, {big, " ", big});
+    EXPECT_EQ(table.size(), 4u);
+    EXPECT_EQ(table.at(0), "0.5 -1");
+    EXPECT_TRUE(table.has(1));
+    EXPECT_EQ(table.at(1), "");
+    EXPECT_TRUE(table.at(2) == big + " " + big) << table.at(2).size() << " bytes";
+    EXPECT_EQ(table.at(3), "7 8 9");
+    EXPECT_FALSE(table.has(4));
+    table.resize(6);
+    EXPECT_FALSE(table.has(5));
+    EXPECT_EQ(table.at(5), "");
+    put(2, {"1 2"});
+    put(0, {"3"});
+    EXPECT_EQ(table.at(2), "1 2");
+    EXPECT_EQ(table.at(0), "3");
+    EXPECT_EQ(table.at(3), "7 8 9");
+}
+
 // Cut at every line: a scene that ends early is never read as whole when
 // the mesh's statements are cut.
 TEST(MeshReader, ASceneCutShortFailsOrLacksWhatFollows) {
