@@ -1,6 +1,7 @@
 #include "transfer/SceneToObj.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -137,7 +138,7 @@ public:
     // writer has gone.
     TextBuffer* slotFor(std::uint64_t n) {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return gone_ || n < taken_ + kChunksAhead; });
+        waitFor(lock, [&] { return gone_ || n < taken_ + kChunksAhead; });
         return gone_ ? nullptr : &slots_[n % kChunksAhead];
     }
     void filled() {
@@ -155,7 +156,7 @@ public:
     // it broke off before.
     const TextBuffer* take(std::uint64_t n) {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return n < filled_ || broken_; });
+        waitFor(lock, [&] { return n < filled_ || broken_; });
         return n < filled_ ? &slots_[n % kChunksAhead] : nullptr;
     }
     void written() {
@@ -170,6 +171,13 @@ public:
     }
 
 private:
+    // A wait with a bound: the unbounded one is a newer symbol of the C++
+    // runtime than the Linux wheel's manylinux policy allows.
+    template <class Ready>
+    void waitFor(std::unique_lock<std::mutex>& lock, Ready ready) {
+        while (!ready()) changed_.wait_for(lock, std::chrono::milliseconds(50));
+    }
+
     std::mutex mutex_;
     std::condition_variable changed_;
     TextBuffer slots_[kChunksAhead];
