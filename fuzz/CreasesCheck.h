@@ -25,6 +25,12 @@ inline transfer::CreaseSchedule ScheduleFrom(const std::uint8_t* data, std::size
     schedule.splitFrom = flags & 4 ? 0 : UINT64_MAX;
     schedule.secondThread = (flags & 8) != 0;
     schedule.splitAt = share == 0 ? 0 : static_cast<std::uint64_t>(meshSize) * share / 65536 + 1;
+    // Bit 5: the scene's edge lists read in two parts, the second looked
+    // for as far into the list as the share says (0: near its middle).
+    if (flags & 32) {
+        schedule.edgeListSplitFrom = 0;
+        schedule.edgeListSplitAt = share % 4096;
+    }
     return schedule;
 }
 
@@ -64,6 +70,7 @@ inline bool MayBeCreaseStatement(const std::string& line) {
 inline transfer::CreaseSchedule OnePass() {
     transfer::CreaseSchedule schedule = transfer::DefaultSchedule();
     schedule.copyAheadFrom = schedule.splitFrom = UINT64_MAX;
+    schedule.edgeListSplitFrom = INT64_MAX;
     return schedule;
 }
 

@@ -93,6 +93,33 @@ public:
         if (hardAfter && hard_) hard_->push_back(e);
     }
 
+    // Takes in the flags of a stretch of the list read on its own (see
+    // EdgeListPart), which follows what was read here: each one that
+    // changes is fresh here too.
+    void absorb(const EdgeFlags& part, const std::vector<mesh::Edge>& partHard) {
+        counts_.edges += part.counts_.edges;
+        counts_.hardBefore += part.counts_.hardBefore;
+        counts_.softBefore += part.counts_.softBefore;
+        counts_.hardAfter += part.counts_.hardAfter;
+        counts_.softAfter += part.counts_.softAfter;
+        counts_.otherFlags += part.counts_.otherFlags;
+        counts_.changed += part.counts_.changed;
+        counts_.border += part.counts_.border;
+        counts_.nonManifold += part.counts_.nonManifold;
+        counts_.unmatched += part.counts_.unmatched;
+        part.changes_.forEach([this](std::int64_t at) {
+            changes_.push(at);
+            if (keepFresh_) fresh_.push_back(static_cast<std::uint64_t>(at));
+        });
+        sum_ += part.sum_;
+        if (hard_) hard_->insert(hard_->end(), partHard.begin(), partHard.end());
+    }
+
+    // Whether both answer by the same smoothing.
+    bool sameSource(const EdgeFlags& other) const {
+        return smoothing_ == other.smoothing_ && !collect_ && !other.collect_;
+    }
+
     const FlagCounts& counts() const { return counts_; }
     // The positions of the flags that change, ascending: each is the digit
     // 0 or 1, and becomes the other.

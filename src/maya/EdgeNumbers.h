@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "maya/AscendingNumbers.h"
@@ -50,6 +51,27 @@ public:
         next_ = 0;
         pending_ = 0;
         if (flags_) flags_->restart();
+    }
+
+    // For a stretch of the list read on its own (see EdgeListPart): keeps
+    // every crease edge found with its number, for absorb().
+    void keepFound() { keepFound_ = true; }
+
+    // Takes in such a stretch, which follows what was read here: its edges
+    // numbered on from here, a crease edge listed here already not again
+    // (its first listing keeps its number). The stretch ended with a block.
+    void absorb(const EdgeNumbers& part) {
+        for (const auto& found : part.kept_) {
+            const std::size_t slot = found.second;
+            if (listed_[slot / 64] >> (slot % 64) & 1) continue;
+            listed_[slot / 64] |= std::uint64_t(1) << (slot % 64);
+            numbers_.push(next_ + found.first);
+            if (found_.size() < slotsKept_) found_.push_back(slot);
+        }
+        next_ += part.next_;
+        pending_ = part.pending_;
+        vertex_[0] = part.vertex_[0];
+        vertex_[1] = part.vertex_[1];
     }
 
     // Hands every triple read to `flags` too (null: to none).
@@ -144,6 +166,7 @@ private:
         if (slot == mesh::EdgeSet::npos || (listed_[slot / 64] >> (slot % 64) & 1)) return;
         listed_[slot / 64] |= std::uint64_t(1) << (slot % 64);
         numbers_.push(next_);
+        if (keepFound_) kept_.emplace_back(next_, slot);
         // The slots to clear at the next restart, while they are few; beyond
         // that, clearing every bit costs less than keeping them.
         if (found_.size() < slotsKept_) found_.push_back(slot);
@@ -159,6 +182,8 @@ private:
     std::size_t slotsKept_;
     AscendingNumbers numbers_;
     EdgeFlags* flags_ = nullptr;
+    bool keepFound_ = false;
+    std::vector<std::pair<std::int64_t, std::size_t>> kept_;  // with keepFound_: (number, slot) of each found
     std::int64_t next_ = 0;
     std::int32_t vertex_[2] = {0, 0};
     int pending_ = 0;  // numbers of the current triple read so far

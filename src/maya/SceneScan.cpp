@@ -49,6 +49,7 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
         wholeFile_ = false;
         inAddressed_ = true;
         startList();
+        if (split_ && numbersWanted_) partFrom_ = split_->listStarts(end, current_.edges, current_.vertices);
     }
     // A line of the edge list is never taken for the crease statement,
     // whatever else it holds: replacing it would cut edges out of the list.
@@ -105,7 +106,12 @@ void SceneScan::startNode(std::string_view line, std::uint64_t start) {
 }
 
 void SceneScan::startList() {
+    if (partFrom_ != UINT64_MAX) {
+        partFrom_ = UINT64_MAX;
+        split_->drop();
+    }
     numbers_.restart();
+    tookPart_ = false;
     blockRead_ = false;
     lastBlockEnd_ = 0;
     addressedSeen_ = true;
@@ -124,9 +130,34 @@ void SceneScan::startStatement(StatementSpan& statement, std::string_view line, 
 
 void SceneScan::addLine(std::string_view line, std::uint64_t start, std::uint64_t end) { add(line, start, end); }
 
+// The stretch read beside, at its first line: taken where its lines would
+// only go on with the list being read, as they would here.
+bool SceneScan::takePart() {
+    partFrom_ = UINT64_MAX;
+    if (inBlock_ || open_ || !inAddressed_ || wholeFile_ || !numbersWanted_) {
+        split_->drop();
+        return false;
+    }
+    const EdgeListPart* part = split_->take();
+    if (!part || !part->usable() || (part->flags() != nullptr) != (flags_ != nullptr)) return false;
+    if (flags_ && !flags_->sameSource(*part->flags())) return false;
+    numbers_.absorb(part->numbers());
+    if (flags_) flags_->absorb(*part->flags(), part->hard());
+    current_.edgeList = true;
+    blockRead_ = true;
+    lastBlockEnd_ = part->lastBlockEnd();
+    skipTo_ = part->to();
+    tookPart_ = true;
+    return true;
+}
+
 void SceneScan::addLines(std::string_view run, std::uint64_t at) {
     const char* p = run.data();
     const char* const end = p + run.size();
+    if (skipTo_ > at) {
+        if (skipTo_ >= at + run.size()) return;
+        p += static_cast<std::size_t>(skipTo_ - at);
+    }
     const char* t = nullptr;
     const char* bracket = nullptr;
     while (p != end) {
@@ -134,8 +165,13 @@ void SceneScan::addLines(std::string_view run, std::uint64_t at) {
             p = NextMarkedLine(p, end, t, bracket);
             if (p == end) return;
         }
-        const char* lf = text::FindByte(p, end, '\n');
         const std::uint64_t start = at + static_cast<std::uint64_t>(p - run.data());
+        if (start == partFrom_ && takePart()) {
+            if (skipTo_ >= at + run.size()) return;
+            p = run.data() + static_cast<std::size_t>(skipTo_ - at);
+            continue;
+        }
+        const char* lf = text::FindByte(p, end, '\n');
         // A last line without LF gets one in the output, as every line does.
         add(std::string_view(p, static_cast<std::size_t>(lf - p)), start,
             start + static_cast<std::uint64_t>(lf - p) + 1);

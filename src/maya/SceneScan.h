@@ -47,6 +47,7 @@
 #include <string_view>
 
 #include "maya/CreasePairs.h"
+#include "maya/EdgeListPart.h"
 #include "maya/EdgeNumbers.h"
 #include "mesh/EdgeSet.h"
 
@@ -116,6 +117,13 @@ public:
         if (flags_) flags_->restart();
     }
 
+    // Lets `split` read a stretch of each large edge list beside the scan
+    // (see EdgeListPart): where the scan then reaches the stretch's first
+    // line with no block and no statement open, reading the addressed list,
+    // it takes what the stretch read and goes on after it; anywhere else it
+    // reads the stretch's lines itself. Set before the first line.
+    void readEdgeListsWith(EdgeListSplit* split) { split_ = split; }
+
     // Calls `ended` with every node as its last line has gone by; finish()
     // ends the last one.
     void watchNodes(std::function<void(const SceneNode&)> ended) { ended_ = std::move(ended); }
@@ -137,11 +145,14 @@ public:
     // when the targeted node was never reached.
     const SceneNode& addressed() const { return wholeFile_ ? file_ : inAddressed_ ? current_ : addressed_; }
     bool reachedTarget() const { return addressedSeen_; }
+    // Whether the addressed edge list was read in part beside the scan.
+    bool tookPart() const { return tookPart_; }
 
 private:
     void add(std::string_view line, std::uint64_t start, std::uint64_t end);
     void startNode(std::string_view line, std::uint64_t start);
     void startList();
+    bool takePart();
     void startStatement(StatementSpan& statement, std::string_view line, std::uint64_t start, std::uint64_t end);
     void endNode();
 
@@ -160,6 +171,10 @@ private:
     bool blockRead_ = false;
     std::uint64_t lastBlockEnd_ = 0;
     StatementSpan* open_ = nullptr;  // the statement whose continuation lines may follow
+    EdgeListSplit* split_ = nullptr;
+    std::uint64_t partFrom_ = UINT64_MAX;  // where the stretch read beside begins
+    std::uint64_t skipTo_ = 0;             // the end of a stretch taken: its lines are passed over
+    bool tookPart_ = false;                // in the list being read
     std::function<void(const SceneNode&)> ended_;
 };
 

@@ -92,11 +92,12 @@ struct CreaseReport {
     int sceneError = 0;       // errno of a scene that cannot be opened or read (0: cut short by 0x1A)
     files::WriteFailure writeFailure = files::WriteFailure::None;  // how the scene's replacement failed
     int writeError = 0;                                            // and its errno, where it has one
-    bool inPlace = false;  // the scene's folder cannot be written: the scene is copied over in
-                           // place (see files::FileReplacer); known before proceed is asked
-                           // (a dry run: would be)
-    bool cloned = false;   // the scene's replacement began as a clone of the scene: only what
-                           // differs from it was written (never in a dry run)
+    bool inPlace = false;             // the scene's folder cannot be written: the scene is copied over in
+                                      // place (see files::FileReplacer); known before proceed is asked
+                                      // (a dry run: would be)
+    bool cloned = false;              // the scene's replacement began as a clone of the scene: only what
+                                      // differs from it was written (never in a dry run)
+    bool edgeListInTwoParts = false;  // the addressed edge list's later part was read by a second thread
 
     // The hard edges, when asked for.
     HardEdges hardEdgesFrom = HardEdges::None;  // the source read (for Auto, the one it chose)

@@ -257,6 +257,7 @@ CreaseSchedule DefaultSchedule() {
     // Below these sizes a second thread costs more than it saves.
     schedule.copyAheadFrom = kSceneCopyAheadFrom;
     schedule.splitFrom = kMeshSplitFrom;
+    schedule.edgeListSplitFrom = kEdgeListSplitFrom;
     return schedule;
 }
 
@@ -268,6 +269,7 @@ CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
     const bool regularScene = !request.dryRun && platform::RegularFileSize(request.scenePath.c_str(), sceneSize);
     // Line numbers are reported for the crease statement alone.
     SceneRewrite scene(request.scenePath.c_str(), request.rules, report != nullptr && request.creases);
+    scene.shareEdgeLists({schedule.edgeListSplitFrom, schedule.edgeListSplitAt, schedule.secondThread});
     const bool cloned = regularScene && schedule.clone && scene.cloneScene();
     const bool copyAhead = regularScene && !cloned && sceneSize >= schedule.copyAheadFrom;
     const obj::SmoothingSource source = SourceOf(request);

@@ -20,6 +20,11 @@ struct CreaseSchedule {
     // line after the estimated middle of the work.
     std::uint64_t splitAt = 0;
     bool secondThread = true;  // false: the same parts one after the other, on the caller's thread
+    // Scene edge lists announced to hold this many edges or more are read
+    // in two parts at once (see EdgeListSide); the second part is looked
+    // for this many bytes into the list (0: near its middle).
+    std::int64_t edgeListSplitFrom = INT64_MAX;
+    std::uint64_t edgeListSplitAt = 0;
     // Where the scene's file system clones, its replacement starts as a
     // clone, written over only from the first change; false: copied, as
     // where it cannot (for comparing the two).

@@ -185,7 +185,17 @@ Status SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, const CreaseReques
         flags_->listHard(hardList_);
         scan.watchFlags(flags_.get());
     }
+    std::unique_ptr<EdgeListSide> side;
+    if (edgeLists_.from != INT64_MAX) {
+        side.reset(new EdgeListSide(path_, rules_, creaseEdges, flags ? flags->smoothing : nullptr,
+                                    hardList_ != nullptr, edgeLists_));
+        scan.readEdgeListsWith(side.get());
+    }
     const Status read = request && request->dryRun ? dryRun(scan, report) : stream(scan, report);
+    // A stretch the scan did not take ends here: the scene is closed before
+    // its replacement is put in place.
+    scan.readEdgeListsWith(nullptr);
+    side.reset();
     if (read != Status::Done) return read;
     if (flags) {
         const Status checked = checkFlags(node, *flags, report);
@@ -432,7 +442,12 @@ void SceneRewrite::writeFreshFlags(std::string_view run, std::uint64_t at) {
         writtenTo = to;
         i = j;
     }
-    fresh.clear();
+    // Places past the run (a stretch of the list read beside the scan gives
+    // them ahead) wait for theirs; the others are left to flagsLeft().
+    std::size_t kept = 0;
+    for (std::uint64_t place : fresh)
+        if (place >= runEnd) fresh[kept++] = place;
+    fresh.resize(kept);
 }
 
 // The flags still to turn in the replacement: those that change and were
@@ -497,6 +512,7 @@ void SceneRewrite::fillReport(const maya::SceneScan& scan, const mesh::EdgeSet& 
                               const maya::KeptCreases& kept, bool listEdges, CreaseReport& report) const {
     const maya::StatementPlace place = scan.place();
     FillNode(scan, kept, report);
+    report.edgeListInTwoParts = scan.tookPart();
     if (flags_) report.flags = flags_->counts();
     const files::LineIndex::Reread reread = [this](std::uint64_t from, std::size_t size, char* into) {
         return this->reread(from, size, into);

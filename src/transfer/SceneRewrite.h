@@ -3,7 +3,8 @@
 // replacement, with the line ends the text rules write), stream (the scene
 // fed to a SceneScan, and copied as it goes where it was not copied ahead;
 // the flags that change written in their place from each run as it is
-// read, where the copy keeps the scene's places), splice (the flags left
+// read, where the copy keeps the scene's places; a large edge list's later
+// half read on a second thread meanwhile, see EdgeListSide), splice (the flags left
 // to change changed in their place, the new statement put in at the place
 // the scan found). The scan's places are positions in
 // the scene file; under the Windows rules the copy's lie further on, by the
@@ -35,6 +36,7 @@
 #include "text/LineEnds.h"
 #include "text/TextRules.h"
 #include "transfer/CreaseReport.h"
+#include "transfer/EdgeListSide.h"
 
 namespace maya {
 class SceneScan;
@@ -62,6 +64,10 @@ public:
     // ahead. Where it cannot, the replacement is made as ever, empty. Only
     // for a regular file, before anything else.
     bool cloneScene();
+
+    // Lets a second thread read a stretch of each large edge list while the
+    // scan reads up to it (see EdgeListSide); by default no list is shared.
+    void shareEdgeLists(const EdgeListSchedule& schedule) { edgeLists_ = schedule; }
 
     // Copies the scene into its replacement, a run of lines at a time while
     // `more` answers true. Only for a regular file (it is read twice).
@@ -104,6 +110,7 @@ private:
     std::string path_;
     text::TextRules rules_;
     bool countLines_;
+    EdgeListSchedule edgeLists_{INT64_MAX};
     files::FileReplacer out_;
     files::LineIndex lines_;             // with countLines_: the scene's line ends, counted as it went by
     text::LineEndShift shift_;           // under the Windows rules: where the copy's runs went

@@ -150,10 +150,13 @@ void CheckEverySchedule(const std::string& parent, std::optional<bool> clones) {
         bool ahead;
         std::uint64_t splitAt;  // UINT64_MAX: one part
         bool thread;
+        std::uint64_t edgeListAt;  // where the scene's edge list is split; UINT64_MAX: not split
     };
+    const std::uint64_t middle = 0, nowhere = UINT64_MAX;
     const std::vector<Choice> choices = {
-        {true, UINT64_MAX, true},  {false, 0, true},          {false, 1, true},          {false, obj.size() / 3, true},
-        {true, obj.size() / 2, true}, {true, obj.size() - 5, true}, {true, 0, false}, {true, obj.size() / 2, false},
+        {true, UINT64_MAX, true, nowhere},      {false, 0, true, middle},          {false, 1, true, 100},
+        {false, obj.size() / 3, true, nowhere}, {true, obj.size() / 2, true, 3000}, {true, obj.size() - 5, true, 1},
+        {true, 0, false, middle},               {true, obj.size() / 2, false, nowhere},
     };
     std::vector<transfer::CreaseSchedule> schedules;
     for (const Choice& c : choices) {
@@ -162,6 +165,10 @@ void CheckEverySchedule(const std::string& parent, std::optional<bool> clones) {
         s.splitFrom = c.splitAt == UINT64_MAX ? UINT64_MAX : 0;
         s.splitAt = c.splitAt == UINT64_MAX ? 0 : c.splitAt;
         s.secondThread = c.thread;
+        if (c.edgeListAt != nowhere) {
+            s.edgeListSplitFrom = 0;
+            s.edgeListSplitAt = c.edgeListAt;
+        }
         schedules.push_back(s);
     }
 
@@ -170,6 +177,7 @@ void CheckEverySchedule(const std::string& parent, std::optional<bool> clones) {
     // part.
     transfer::CreaseSchedule onePass = transfer::DefaultSchedule();
     onePass.copyAheadFrom = onePass.splitFrom = UINT64_MAX;
+    onePass.edgeListSplitFrom = INT64_MAX;
     onePass.clone = false;
     // A 0x1A byte in the middle of the mesh: the end of the input under the
     // Windows rules, with more text after it (unreadable, in any part).
@@ -189,11 +197,18 @@ void CheckEverySchedule(const std::string& parent, std::optional<bool> clones) {
                 for (const transfer::CreaseSchedule& s : schedules) {
                     const std::string what = "scene " + std::to_string(i) + ", " + group + (dryRun ? ", dry" : "") +
                                              ", ahead " + std::to_string(s.copyAheadFrom == 0) + ", split at " +
-                                             std::to_string(s.splitFrom == 0 ? s.splitAt : -1) + ", thread " +
-                                             std::to_string(s.secondThread) +
+                                             std::to_string(s.splitFrom == 0 ? s.splitAt : -1) + ", edge list at " +
+                                             std::to_string(s.edgeListSplitFrom == 0 ? s.edgeListSplitAt : -1) +
+                                             ", thread " + std::to_string(s.secondThread) +
                                              (rules.windows ? ", Windows rules" : "");
                     const Outcome outcome = Transfer(parent, mesh, scenes[i], group, s, dryRun, rules);
                     ExpectSame(outcome, expected, what);
+                    // The plain scene's list of eight blocks is shared wherever it is split
+                    // (where the mesh could be read).
+                    if (i == 0 && expected.result > 0) {
+                        EXPECT_EQ(outcome.report.edgeListInTwoParts, s.edgeListSplitFrom == 0) << what;
+                    }
+                    EXPECT_FALSE(expected.report.edgeListInTwoParts);
                     // A scene written is written over a clone where one can be made.
                     if (clones) {
                         EXPECT_EQ(outcome.report.cloned, *clones && !dryRun && expected.result > 0) << what;

@@ -436,11 +436,14 @@ TEST(HardEdgesTest, FlagsWrittenAsTheSceneIsReadEndAsTheVerdictSays) {
     };
     ASSERT_GT(cases.back().scene.size(), std::size_t(1) << 20);
     for (const Case& c : cases) {
-        for (std::uint64_t copyAheadFrom : {std::uint64_t(0), std::uint64_t(UINT64_MAX)}) {
-            SCOPED_TRACE(std::string(c.name) + (copyAheadFrom ? ", copied as it goes" : ", copied ahead"));
+        for (std::uint64_t copyAheadFrom : {std::uint64_t(0), std::uint64_t(UINT64_MAX)})
+        for (std::int64_t edgeListSplitFrom : {std::int64_t(0), std::int64_t(INT64_MAX)}) {
+            SCOPED_TRACE(std::string(c.name) + (copyAheadFrom ? ", copied as it goes" : ", copied ahead") +
+                         (edgeListSplitFrom ? "" : ", edge lists read in two parts"));
             Asked setup;
             setup.from = HardEdges::SmoothingGroups;
             setup.schedule.copyAheadFrom = copyAheadFrom;
+            setup.schedule.edgeListSplitFrom = edgeListSplitFrom;
             const Outcome run = Transfer(c.obj, c.scene, setup);
             ExpectFlags(c.obj, c.scene, run, false, c.node);
             EXPECT_GE(run.report.flags.changed, c.changedAtLeast);
@@ -503,12 +506,20 @@ TEST(HardEdgesTest, EverySchedulePlaceAndDryRunAgree) {
             if (!rules.windows) ExpectFlags(obj, scene, onePass, from == HardEdges::Normals);
             for (std::uint64_t splitAt : {std::uint64_t(0), std::uint64_t(obj.size() / 3), std::uint64_t(2000)}) {
                 for (bool secondThread : {true, false}) {
-                    Asked split = setup;
-                    split.schedule = {0, 0, splitAt, secondThread};
-                    const Outcome run = Transfer(obj, scene, split);
-                    EXPECT_EQ(run.status, answers::Status::Done);
-                    EXPECT_EQ(run.scene, onePass.scene) << splitAt << " " << secondThread;
-                    EXPECT_EQ(run.report.flags.changed, onePass.report.flags.changed);
+                    for (std::uint64_t edgeListSplitAt : {std::uint64_t(UINT64_MAX), std::uint64_t(0),
+                                                          std::uint64_t(splitAt / 2 + 1)}) {
+                        Asked split = setup;
+                        split.schedule = {0, 0, splitAt, secondThread};
+                        if (edgeListSplitAt != UINT64_MAX) {
+                            split.schedule.edgeListSplitFrom = 0;
+                            split.schedule.edgeListSplitAt = edgeListSplitAt;
+                        }
+                        const Outcome run = Transfer(obj, scene, split);
+                        EXPECT_EQ(run.status, answers::Status::Done);
+                        EXPECT_EQ(run.scene, onePass.scene) << splitAt << " " << secondThread << " " << edgeListSplitAt;
+                        EXPECT_EQ(run.report.flags.changed, onePass.report.flags.changed);
+                        EXPECT_EQ(run.report.flags.hardAfter, onePass.report.flags.hardAfter);
+                    }
                 }
             }
             Asked dry = setup;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MayaScene.h"
+#include "Target.h"
 #include "Scratch.h"
 #include "pellando.h"
 
@@ -107,9 +110,13 @@ struct ScanResult {
     std::vector<std::int64_t> numbers;
     std::int64_t edges = 0;
     std::string node;
+    maya::SceneNode addressed;
     bool operator==(const ScanResult& o) const {
+        const maya::SceneNode &a = addressed, &b = o.addressed;
         return place.kind == o.place.kind && place.from == o.place.from && place.to == o.place.to &&
-               place.announced == o.place.announced && numbers == o.numbers && edges == o.edges && node == o.node;
+               place.announced == o.place.announced && numbers == o.numbers && edges == o.edges && node == o.node &&
+               a.ordinal == b.ordinal && a.vertices == b.vertices && a.edges == b.edges &&
+               a.intermediate == b.intermediate && a.edgeList == b.edgeList && a.faceList == b.faceList;
     }
 };
 
@@ -119,6 +126,7 @@ ScanResult Result(const maya::SceneScan& scan) {
     scan.creaseNumbers().forEach([&result](std::int64_t n) { result.numbers.push_back(n); });
     result.edges = scan.edgeCount();
     result.node = scan.addressed().name;
+    result.addressed = scan.addressed();
     return result;
 }
 
@@ -177,6 +185,151 @@ TEST(SceneScanTest, TheWorkedExampleScene) {
     EXPECT_EQ(result.place.from, scene.find("  \tsetAttr"));
     EXPECT_EQ(result.place.to, scene.find("c\n"));
     EXPECT_EQ(result.place.announced, 1);
+}
+
+
+// A stretch of an edge list read beside the scan, here from the text in
+// memory, fed in runs of `linesARun` lines from a line the test picks.
+class TextSplit final : public maya::EdgeListSplit {
+public:
+    TextSplit(const std::string& scene, const mesh::EdgeSet& creases, const mesh::EdgeSmoothing* smoothing,
+              std::uint64_t from, int linesARun)
+        : scene_(scene), creases_(creases), smoothing_(smoothing), from_(from), linesARun_(linesARun) {}
+
+    std::uint64_t listStarts(std::uint64_t at, std::int64_t, std::int64_t) override {
+        part_.reset();
+        if (from_ < at || from_ >= scene_.size()) return UINT64_MAX;
+        part_.reset(new maya::EdgeListPart(creases_, smoothing_, true, from_));
+        for (std::size_t start = from_; start < scene_.size();) {
+            std::size_t end = start;
+            for (int n = 0; n < linesARun_ && end < scene_.size(); ++n) {
+                const std::size_t lf = scene_.find('\n', end);
+                end = lf == std::string::npos ? scene_.size() : lf + 1;
+            }
+            if (!part_->addLines(std::string_view(scene_).substr(start, end - start), start)) break;
+            start = end;
+        }
+        return from_;
+    }
+    const maya::EdgeListPart* take() override {
+        if (part_ && part_->usable()) ++taken;
+        return part_.get();
+    }
+    void drop() override { part_.reset(); }
+
+    int taken = 0;
+
+private:
+    const std::string& scene_;
+    const mesh::EdgeSet& creases_;
+    const mesh::EdgeSmoothing* smoothing_;
+    std::uint64_t from_;
+    int linesARun_;
+    std::unique_ptr<maya::EdgeListPart> part_;
+};
+
+struct FlagsResult {
+    maya::FlagCounts counts;
+    std::vector<std::int64_t> changes;
+    std::vector<mesh::Edge> hard;
+    bool operator==(const FlagsResult& o) const {
+        const maya::FlagCounts &a = counts, &b = o.counts;
+        return a.edges == b.edges && a.hardBefore == b.hardBefore && a.softBefore == b.softBefore &&
+               a.hardAfter == b.hardAfter && a.softAfter == b.softAfter && a.otherFlags == b.otherFlags &&
+               a.changed == b.changed && a.border == b.border && a.nonManifold == b.nonManifold &&
+               a.unmatched == b.unmatched && changes == o.changes && hard == o.hard && o.consistent == consistent;
+    }
+    bool consistent = false;
+};
+
+// The scan of `scene`, fed in runs of `linesARun` lines, with a stretch read
+// beside it from `from` (UINT64_MAX: none).
+std::pair<ScanResult, FlagsResult> ScanWithPart(const std::string& scene, const mesh::EdgeSet& creases,
+                                                const mesh::EdgeSmoothing& smoothing, std::uint64_t from,
+                                                int linesARun, int* taken) {
+    maya::SceneScan scan(creases);
+    maya::EdgeFlags flags(smoothing);
+    std::vector<mesh::Edge> hard;
+    flags.listHard(&hard);
+    scan.watchFlags(&flags);
+    TextSplit split(scene, creases, &smoothing, from, linesARun);
+    if (from != UINT64_MAX) scan.readEdgeListsWith(&split);
+    for (std::size_t start = 0; start < scene.size();) {
+        std::size_t end = start;
+        for (int n = 0; n < linesARun && end < scene.size(); ++n) {
+            const std::size_t lf = scene.find('\n', end);
+            end = lf == std::string::npos ? scene.size() : lf + 1;
+        }
+        scan.addLines(std::string_view(scene).substr(start, end - start), start);
+        start = end;
+    }
+    scan.finish();
+    if (taken) *taken += split.taken;
+    FlagsResult result{flags.counts(), {}, hard, flags.consistent()};
+    flags.changes().forEach([&result](std::int64_t at) { result.changes.push_back(at); });
+    return {Result(scan), result};
+}
+
+// A stretch of the edge list read beside the scan, wherever it starts and
+// whatever the lines are, leaves the scan with what it finds alone: the
+// same statement place, crease edge numbers (an edge listed in both parts
+// keeps its first number), node, flag counts, flags that change and hard
+// edges. Scenes of odd pieces, and a scene as Maya writes one, where the
+// stretch is taken from every block that follows a finished one.
+TEST(SceneScanTest, AnEdgeListReadInTwoPartsScansAsOnePart) {
+    mesh::EdgeSet creases;
+    for (auto [a, b] : {std::pair{0, 1}, {2, 3}, {3, 0}, {4, 5}, {6, 7}, {1, 1}, {-1, 4}, {30, 31}, {62, 31}})
+        creases.insert(MakeEdge(a, b));
+    // Flags: the edges of vertex 2 and 31 hard, 5-6 of one face, the rest soft.
+    mesh::EdgeSet decided;
+    std::vector<mesh::Edge> hardOnes = {MakeEdge(1, 2), MakeEdge(2, 3), MakeEdge(30, 31), MakeEdge(31, 32),
+                                        MakeEdge(5, 6)};
+    for (mesh::Edge e : hardOnes) decided.insert(e);
+    std::vector<mesh::FlagAnswer> answers(decided.slotCount());
+    for (mesh::Edge e : hardOnes)
+        answers[decided.find(e)] = mesh::AnswerFor(e == MakeEdge(5, 6) ? 1 : 2, true);
+    const mesh::EdgeSmoothing smoothing(decided, answers, mesh::AnswerFor(2, false), 0, true);
+
+    const auto check = [&](const std::string& scene, int* taken) {
+        const auto expected = ScanWithPart(scene, creases, smoothing, UINT64_MAX, 1 << 30, nullptr);
+        for (std::size_t from = 0; from < scene.size(); ++from) {
+            if (from > 0 && scene[from - 1] != '\n') continue;
+            for (int linesARun : {1, 3, 1 << 30}) {
+                const auto got = ScanWithPart(scene, creases, smoothing, from, linesARun, taken);
+                ASSERT_TRUE(got.first == expected.first) << testing::PrintToString(scene) << " from " << from;
+                ASSERT_TRUE(got.second == expected.second) << testing::PrintToString(scene) << " from " << from;
+            }
+        }
+    };
+    unsigned state = 5;
+    int takenOdd = 0;
+    for (int round = 0; round < 300; ++round) check(RandomScene(state), &takenOdd);
+    EXPECT_GT(takenOdd, 100);
+    // Block lines that say more than their edges: the scan reads that too.
+    const std::string list = "createNode mesh -n \"aShape\";\n\tsetAttr -s 8 \".ed\";\n"
+                             "\tsetAttr \".ed[0:1]\" 0 1 0 1 2 0;\n\tsetAttr \".ed[2:3]\" 2 3 0 3 0 0;\n";
+    for (const char* more : {"\tsetAttr \".ed[4:4]\" 4 5 0; setAttr \".io\" yes;\n",
+                             "\tsetAttr \".ed[4:4]\" 4 5 0; setAttr -s 9 \".vt\";\n",
+                             "\tsetAttr \".ed[4:4]\" 4 5 0; setAttr \".fc[0]\" -type \"polyFaces\";\n",
+                             "\tsetAttr \".ed[4:4]\" 4 5 0; setAttr -s 4 \".ed\";\n",
+                             "\tsetAttr \".ed[4:4]\" 4 5 0;\n\t\t 6 7 0;\n\tsetAttr \".ed[5:5]\" 1 2 0;\n",
+                             "\tsetAttr \".ed[4:4]\" 4 5 0\n\t\t 6 7 0 t\n\tsetAttr \".ed[5:5]\" 1 2 0;\n"}) {
+        int taken = 0;
+        check(list + more + list.substr(list.find("\tsetAttr \".ed[0")) + maya::EmptyCreaseStatement(), &taken);
+    }
+
+    // As Maya writes a mesh of 400 edges: blocks of 166, the flags on the
+    // block lines and on their continuation lines; the edges of vertex 31
+    // listed again in the last block.
+    maya::EdgeList edges;
+    for (int v = 0; v < 200; ++v) edges.emplace_back(v, v + 1), edges.emplace_back(v + 1, v + 40);
+    edges.emplace_back(31, 30);
+    edges.emplace_back(62, 31);
+    for (const std::string& scene : {maya::Scene(edges), target::CrLf(maya::Scene(edges))}) {
+        int taken = 0;
+        check(scene, &taken);
+        EXPECT_EQ(taken, 3 * 3) << "each block, fed in three ways";
+    }
 }
 
 }  // namespace

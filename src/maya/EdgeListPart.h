@@ -1,0 +1,94 @@
+// A stretch of a large edge list read on its own, beside the scan of the
+// scene, so that two processors share the list's numbers. The stretch runs
+// from the first line of an edge block to the end of the last block before
+// a line that is no edge block's: block lines that begin with
+// `setAttr ".ed[` and hold nothing else a scan looks for, and the block's
+// lines of numbers, without a "t" or a "[". In a scan those lines would
+// only go on with the edge list, so a scan that reaches the stretch's first
+// line with no block and no statement open, reading the addressed list, may
+// take what the stretch read instead of reading its lines
+// (SceneScan::readEdgeListsWith). Maya writes a large list as blocks of 166
+// edges, each ended by its ";": a stretch then ends where the list does.
+// On text in memory, like the scan; the caller reads the file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "maya/EdgeFlags.h"
+#include "maya/EdgeNumbers.h"
+#include "mesh/EdgeSet.h"
+#include "mesh/EdgeSmoothing.h"
+
+namespace maya {
+
+class EdgeListPart {
+public:
+    // The crease edges to number (the scan's own set), and the smoothing
+    // that gives the flags (null: no flags read).
+    EdgeListPart(const mesh::EdgeSet& creases, const mesh::EdgeSmoothing* smoothing, bool listHard, std::uint64_t from);
+
+    // A run of whole lines from `from` on, at position `at` (as FeedScene
+    // gives them). False once the stretch has ended: read no more.
+    bool addLines(std::string_view run, std::uint64_t at);
+    // Reading stopped before the stretch ended (asked to stop, the file
+    // could not be read): nothing of it may be used.
+    void abandon() { abandoned_ = true; }
+
+    // Whether a scan may take it: a block or more, the last one ended.
+    bool usable() const { return !abandoned_ && blocks_ > 0 && !inBlock_; }
+    std::uint64_t from() const { return from_; }
+    // The start of the first line not in the stretch.
+    std::uint64_t to() const { return to_; }
+    // The end of its last line of numbers (see SceneScan's lastBlockEnd_).
+    std::uint64_t lastBlockEnd() const { return lastBlockEnd_; }
+    const EdgeNumbers& numbers() const { return numbers_; }
+    // Null without flags.
+    const EdgeFlags* flags() const { return flags_.get(); }
+    const std::vector<mesh::Edge>& hard() const { return hard_; }
+
+private:
+    bool takeLine(std::string_view line, std::uint64_t start, std::uint64_t end);
+
+    EdgeNumbers numbers_;
+    std::unique_ptr<EdgeFlags> flags_;
+    std::vector<mesh::Edge> hard_;
+    std::uint64_t from_, to_;
+    std::uint64_t lastBlockEnd_ = 0;
+    std::uint64_t blocks_ = 0;
+    bool inBlock_ = false;
+    bool ended_ = false;
+    bool abandoned_ = false;
+};
+
+// Whether the scan would take the line (not in a block) for the start of an
+// edge block and nothing else: `setAttr ".ed[` after blanks and tabs, the
+// attribute's closing quote, no edge count, node, vertex count, face list or
+// intermediate flag.
+bool IsPlainBlockStart(std::string_view line);
+
+// Where a stretch may begin in `window`, the scene's bytes at `at`: the
+// first whole line after the window's first LF that is a plain block start
+// right after a line that ends a statement. UINT64_MAX where none comes
+// before a line that is neither a block start nor numbers.
+std::uint64_t PartStart(std::string_view window, std::uint64_t at);
+
+// What a scan asks of whoever reads stretches of its edge lists beside it.
+class EdgeListSplit {
+public:
+    virtual ~EdgeListSplit() = default;
+    // An edge list starts at `at` (after its edge-count line), announced to
+    // hold `edges` edges of a mesh of `vertices` vertices (-1: unstated).
+    // Answers where a stretch of it begins that is being read (UINT64_MAX:
+    // none); any stretch of an earlier list is dropped.
+    virtual std::uint64_t listStarts(std::uint64_t at, std::int64_t edges, std::int64_t vertices) = 0;
+    // The stretch, once read (null where it could not be); the scan has
+    // reached its first line.
+    virtual const EdgeListPart* take() = 0;
+    // The stretch is not wanted.
+    virtual void drop() = 0;
+};
+
+}  // namespace maya
