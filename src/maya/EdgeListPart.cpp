@@ -5,10 +5,9 @@
 
 namespace maya {
 
-EdgeListPart::EdgeListPart(const mesh::EdgeSet& creases, const mesh::EdgeSmoothing* smoothing, bool listHard,
+EdgeListPart::EdgeListPart(const EdgeNumbers& scanNumbers, const mesh::EdgeSmoothing* smoothing, bool listHard,
                            std::uint64_t from)
-    : numbers_(creases), from_(from), to_(from) {
-    numbers_.keepFound();
+    : numbers_(scanNumbers, EdgeNumbers::ForPart()), from_(from), to_(from) {
     if (smoothing) {
         flags_.reset(new EdgeFlags(*smoothing));
         if (listHard) flags_->listHard(&hard_);

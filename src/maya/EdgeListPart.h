@@ -26,9 +26,11 @@ namespace maya {
 
 class EdgeListPart {
 public:
-    // The crease edges to number (the scan's own set), and the smoothing
-    // that gives the flags (null: no flags read).
-    EdgeListPart(const mesh::EdgeSet& creases, const mesh::EdgeSmoothing* smoothing, bool listHard, std::uint64_t from);
+    // The scan's numbers, whose crease edges are numbered here too (they
+    // must outlive the part), and the smoothing that gives the flags (null:
+    // no flags read).
+    EdgeListPart(const EdgeNumbers& scanNumbers, const mesh::EdgeSmoothing* smoothing, bool listHard,
+                 std::uint64_t from);
 
     // A run of whole lines from `from` on, at position `at` (as FeedScene
     // gives them). False once the stretch has ended: read no more.
@@ -80,10 +82,12 @@ class EdgeListSplit {
 public:
     virtual ~EdgeListSplit() = default;
     // An edge list starts at `at` (after its edge-count line), announced to
-    // hold `edges` edges of a mesh of `vertices` vertices (-1: unstated).
+    // hold `edges` edges of a mesh of `vertices` vertices (-1: unstated),
+    // its crease edges numbered in `numbers`, which outlive any stretch.
     // Answers where a stretch of it begins that is being read (UINT64_MAX:
     // none); any stretch of an earlier list is dropped.
-    virtual std::uint64_t listStarts(std::uint64_t at, std::int64_t edges, std::int64_t vertices) = 0;
+    virtual std::uint64_t listStarts(std::uint64_t at, std::int64_t edges, std::int64_t vertices,
+                                     const EdgeNumbers& numbers) = 0;
     // The stretch, once read (null where it could not be); the scan has
     // reached its first line.
     virtual const EdgeListPart* take() = 0;

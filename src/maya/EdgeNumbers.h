@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "maya/AscendingNumbers.h"
@@ -37,7 +36,27 @@ public:
             std::size_t bit = filterBit(e);
             filter_[bit / 64] |= std::uint64_t(1) << (bit % 64);
         });
+        bits_ = filter_.data();
     }
+
+    // For a stretch of the list read on its own (see EdgeListPart), beside
+    // `whole`, which must outlive it: the same crease edges and filter, and
+    // every crease edge found kept with its number, for absorb(). Only for a
+    // crease set of at most 2^32 slots.
+    struct ForPart {};
+    EdgeNumbers(const EdgeNumbers& whole, ForPart)
+        : creases_(whole.creases_),
+          filterShift_(whole.filterShift_),
+          bits_(whole.bits_),
+          listed_(whole.listed_.size(), 0),
+          slotsKept_(0),
+          keepFound_(true) {}
+
+    EdgeNumbers(const EdgeNumbers&) = delete;
+    EdgeNumbers& operator=(const EdgeNumbers&) = delete;
+
+    // The crease set's slots.
+    std::size_t slotCount() const { return creases_.slotCount(); }
 
     // A new edge list: numbering starts over, nothing found yet.
     void restart() {
@@ -53,19 +72,18 @@ public:
         if (flags_) flags_->restart();
     }
 
-    // For a stretch of the list read on its own (see EdgeListPart): keeps
-    // every crease edge found with its number, for absorb().
-    void keepFound() { keepFound_ = true; }
-
-    // Takes in such a stretch, which follows what was read here: its edges
-    // numbered on from here, a crease edge listed here already not again
-    // (its first listing keeps its number). The stretch ended with a block.
+    // Takes in a stretch read on its own (made ForPart of this), which
+    // follows what was read here: its edges numbered on from here, a crease
+    // edge listed here already not again (its first listing keeps its
+    // number). The stretch ended with a block.
     void absorb(const EdgeNumbers& part) {
-        for (const auto& found : part.kept_) {
-            const std::size_t slot = found.second;
+        AscendingNumbers::Reader numbers(part.numbers_);
+        std::int64_t number;
+        for (std::size_t i = 0; numbers.next(number); ++i) {
+            const std::size_t slot = part.keptSlots_[i];
             if (listed_[slot / 64] >> (slot % 64) & 1) continue;
             listed_[slot / 64] |= std::uint64_t(1) << (slot % 64);
-            numbers_.push(next_ + found.first);
+            numbers_.push(next_ + number);
             if (found_.size() < slotsKept_) found_.push_back(slot);
         }
         next_ += part.next_;
@@ -99,7 +117,7 @@ public:
                     p = q + 2;
                     const mesh::Edge e = mesh::MakeEdge(first, second);
                     const std::size_t bit = filterBit(e);
-                    if (filter_[bit / 64] >> (bit % 64) & 1) found(e);
+                    if (bits_[bit / 64] >> (bit % 64) & 1) found(e);
                     if (flags_) flags_->triple(first, second, q + 1, q + 2);
                     ++next_;
                     continue;
@@ -135,7 +153,7 @@ public:
                 pending = 0;
                 const mesh::Edge e = mesh::MakeEdge(first, second);
                 const std::size_t bit = filterBit(e);
-                if (filter_[bit / 64] >> (bit % 64) & 1) found(e);
+                if (bits_[bit / 64] >> (bit % 64) & 1) found(e);
                 if (flags_) flags_->triple(first, second, number, p);
                 ++next_;
             }
@@ -166,7 +184,7 @@ private:
         if (slot == mesh::EdgeSet::npos || (listed_[slot / 64] >> (slot % 64) & 1)) return;
         listed_[slot / 64] |= std::uint64_t(1) << (slot % 64);
         numbers_.push(next_);
-        if (keepFound_) kept_.emplace_back(next_, slot);
+        if (keepFound_) keptSlots_.push_back(static_cast<std::uint32_t>(slot));
         // The slots to clear at the next restart, while they are few; beyond
         // that, clearing every bit costs less than keeping them.
         if (found_.size() < slotsKept_) found_.push_back(slot);
@@ -175,15 +193,16 @@ private:
     const mesh::EdgeSet& creases_;
     // A bit for every crease edge's hash: most scene edges are no crease edge,
     // and these bits stay in the cache where the set itself does not.
-    std::vector<std::uint64_t> filter_;
+    std::vector<std::uint64_t> filter_;  // empty for a part, which reads its whole's
     unsigned filterShift_;
+    const std::uint64_t* bits_;
     std::vector<std::uint64_t> listed_;  // a bit by slot of creases_: numbered since the last restart
     std::vector<std::size_t> found_;     // those slots, while no more than slotsKept_
     std::size_t slotsKept_;
     AscendingNumbers numbers_;
     EdgeFlags* flags_ = nullptr;
     bool keepFound_ = false;
-    std::vector<std::pair<std::int64_t, std::size_t>> kept_;  // with keepFound_: (number, slot) of each found
+    std::vector<std::uint32_t> keptSlots_;  // with keepFound_: the slot of each number found
     std::int64_t next_ = 0;
     std::int32_t vertex_[2] = {0, 0};
     int pending_ = 0;  // numbers of the current triple read so far

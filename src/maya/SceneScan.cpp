@@ -49,7 +49,7 @@ void SceneScan::add(std::string_view line, std::uint64_t start, std::uint64_t en
         wholeFile_ = false;
         inAddressed_ = true;
         startList();
-        if (split_ && numbersWanted_) partFrom_ = split_->listStarts(end, current_.edges, current_.vertices);
+        if (split_ && numbersWanted_) partFrom_ = split_->listStarts(end, current_.edges, current_.vertices, numbers_);
     }
     // A line of the edge list is never taken for the crease statement,
     // whatever else it holds: replacing it would cut edges out of the list.

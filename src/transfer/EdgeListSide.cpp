@@ -27,25 +27,22 @@ std::uint64_t ListBytes(std::int64_t edges, std::int64_t vertices) {
 
 }  // namespace
 
-EdgeListSide::EdgeListSide(std::string scenePath, text::TextRules rules, const mesh::EdgeSet& creases,
-                           const mesh::EdgeSmoothing* smoothing, bool listHard, const EdgeListSchedule& schedule)
-    : path_(std::move(scenePath)),
-      rules_(rules),
-      creases_(creases),
-      smoothing_(smoothing),
-      listHard_(listHard),
-      schedule_(schedule) {}
+EdgeListSide::EdgeListSide(std::string scenePath, text::TextRules rules, const mesh::EdgeSmoothing* smoothing,
+                           bool listHard, const EdgeListSchedule& schedule)
+    : path_(std::move(scenePath)), rules_(rules), smoothing_(smoothing), listHard_(listHard), schedule_(schedule) {}
 
-std::uint64_t EdgeListSide::listStarts(std::uint64_t at, std::int64_t edges, std::int64_t vertices) {
+std::uint64_t EdgeListSide::listStarts(std::uint64_t at, std::int64_t edges, std::int64_t vertices,
+                                       const maya::EdgeNumbers& numbers) {
     drop();
-    if (edges < schedule_.from) return UINT64_MAX;
+    // A part keeps its crease edges' slots in 32 bits.
+    if (edges < schedule_.from || numbers.slotCount() > UINT32_MAX) return UINT64_MAX;
     const std::uint64_t lookAt = at + (schedule_.at ? schedule_.at : ListBytes(edges, vertices) / 2);
     std::vector<char> window(kLookFor);
     const std::int64_t got = platform::ReadAt(path_, lookAt, window.size(), window.data());
     if (got <= 0) return UINT64_MAX;
     const std::uint64_t from = maya::PartStart(std::string_view(window.data(), static_cast<std::size_t>(got)), lookAt);
     if (from == UINT64_MAX) return UINT64_MAX;
-    part_.reset(new maya::EdgeListPart(creases_, smoothing_, listHard_, from));
+    part_.reset(new maya::EdgeListPart(numbers, smoothing_, listHard_, from));
     maya::EdgeListPart* part = part_.get();
     side_.reset(new SideWork(
         [this, part](const SideWork& work) {

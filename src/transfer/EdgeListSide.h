@@ -11,7 +11,7 @@
 #include <string>
 
 #include "maya/EdgeListPart.h"
-#include "mesh/EdgeSet.h"
+
 #include "mesh/EdgeSmoothing.h"
 #include "text/TextRules.h"
 #include "transfer/SideWork.h"
@@ -26,17 +26,17 @@ struct EdgeListSchedule {
 
 class EdgeListSide final : public maya::EdgeListSplit {
 public:
-    EdgeListSide(std::string scenePath, text::TextRules rules, const mesh::EdgeSet& creases,
-                 const mesh::EdgeSmoothing* smoothing, bool listHard, const EdgeListSchedule& schedule);
+    EdgeListSide(std::string scenePath, text::TextRules rules, const mesh::EdgeSmoothing* smoothing, bool listHard,
+                 const EdgeListSchedule& schedule);
 
-    std::uint64_t listStarts(std::uint64_t at, std::int64_t edges, std::int64_t vertices) override;
+    std::uint64_t listStarts(std::uint64_t at, std::int64_t edges, std::int64_t vertices,
+                             const maya::EdgeNumbers& numbers) override;
     const maya::EdgeListPart* take() override;
     void drop() override;
 
 private:
     std::string path_;
     text::TextRules rules_;
-    const mesh::EdgeSet& creases_;
     const mesh::EdgeSmoothing* smoothing_;
     bool listHard_;
     EdgeListSchedule schedule_;

@@ -187,8 +187,8 @@ Status SceneRewrite::finish(const mesh::EdgeSet& creaseEdges, const CreaseReques
     }
     std::unique_ptr<EdgeListSide> side;
     if (edgeLists_.from != INT64_MAX) {
-        side.reset(new EdgeListSide(path_, rules_, creaseEdges, flags ? flags->smoothing : nullptr,
-                                    hardList_ != nullptr, edgeLists_));
+        side.reset(
+            new EdgeListSide(path_, rules_, flags ? flags->smoothing : nullptr, hardList_ != nullptr, edgeLists_));
         scan.readEdgeListsWith(side.get());
     }
     const Status read = request && request->dryRun ? dryRun(scan, report) : stream(scan, report);

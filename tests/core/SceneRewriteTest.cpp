@@ -192,14 +192,13 @@ TEST(SceneScanTest, TheWorkedExampleScene) {
 // memory, fed in runs of `linesARun` lines from a line the test picks.
 class TextSplit final : public maya::EdgeListSplit {
 public:
-    TextSplit(const std::string& scene, const mesh::EdgeSet& creases, const mesh::EdgeSmoothing* smoothing,
-              std::uint64_t from, int linesARun)
-        : scene_(scene), creases_(creases), smoothing_(smoothing), from_(from), linesARun_(linesARun) {}
+    TextSplit(const std::string& scene, const mesh::EdgeSmoothing* smoothing, std::uint64_t from, int linesARun)
+        : scene_(scene), smoothing_(smoothing), from_(from), linesARun_(linesARun) {}
 
-    std::uint64_t listStarts(std::uint64_t at, std::int64_t, std::int64_t) override {
+    std::uint64_t listStarts(std::uint64_t at, std::int64_t, std::int64_t, const maya::EdgeNumbers& numbers) override {
         part_.reset();
         if (from_ < at || from_ >= scene_.size()) return UINT64_MAX;
-        part_.reset(new maya::EdgeListPart(creases_, smoothing_, true, from_));
+        part_.reset(new maya::EdgeListPart(numbers, smoothing_, true, from_));
         for (std::size_t start = from_; start < scene_.size();) {
             std::size_t end = start;
             for (int n = 0; n < linesARun_ && end < scene_.size(); ++n) {
@@ -221,7 +220,6 @@ public:
 
 private:
     const std::string& scene_;
-    const mesh::EdgeSet& creases_;
     const mesh::EdgeSmoothing* smoothing_;
     std::uint64_t from_;
     int linesARun_;
@@ -252,7 +250,7 @@ std::pair<ScanResult, FlagsResult> ScanWithPart(const std::string& scene, const 
     std::vector<mesh::Edge> hard;
     flags.listHard(&hard);
     scan.watchFlags(&flags);
-    TextSplit split(scene, creases, &smoothing, from, linesARun);
+    TextSplit split(scene, &smoothing, from, linesARun);
     if (from != UINT64_MAX) scan.readEdgeListsWith(&split);
     for (std::size_t start = 0; start < scene.size();) {
         std::size_t end = start;
