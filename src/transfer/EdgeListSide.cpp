@@ -34,8 +34,9 @@ EdgeListSide::EdgeListSide(std::string scenePath, text::TextRules rules, const m
 std::uint64_t EdgeListSide::listStarts(std::uint64_t at, std::int64_t edges, std::int64_t vertices,
                                        const maya::EdgeNumbers& numbers) {
     drop();
-    // A part keeps its crease edges' slots in 32 bits.
-    if (edges < schedule_.from || numbers.slotCount() > UINT32_MAX) return UINT64_MAX;
+    // A part keeps its crease edges' slots in 32 bits: fewer than 2^32 of
+    // them (shifted twice, which 32-bit builds allow too).
+    if (edges < schedule_.from || (numbers.slotCount() >> 16) >> 16 != 0) return UINT64_MAX;
     const std::uint64_t lookAt = at + (schedule_.at ? schedule_.at : ListBytes(edges, vertices) / 2);
     std::vector<char> window(kLookFor);
     const std::int64_t got = platform::ReadAt(path_, lookAt, window.size(), window.data());
