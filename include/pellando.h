@@ -66,8 +66,9 @@
  * other exports. The POSIX build may read TMPDIR during a rewrite, so the
  * environment must not be changed (setenv, putenv) in another thread while
  * a call runs. GetCreases on large files (a scene of 1 MiB or a mesh of
- * 8 MiB or more) uses one thread of its own beside the caller's, in every
- * build, which ends before the call returns.
+ * 8 MiB or more, a scene edge list of 2^18 edges or more) uses one thread
+ * of its own at a time beside the caller's, in every build, which ends
+ * before the call returns.
  */
 #ifndef PELLANDO_H
 #define PELLANDO_H
