@@ -121,8 +121,12 @@ public:
     // (see EdgeListPart): where the scan then reaches the stretch's first
     // line with no block and no statement open, reading the addressed list,
     // it takes what the stretch read and goes on after it; anywhere else it
-    // reads the stretch's lines itself. Set before the first line.
-    void readEdgeListsWith(EdgeListSplit* split) { split_ = split; }
+    // reads the stretch's lines itself. Set before the first line (and
+    // null once the scan is done).
+    void readEdgeListsWith(EdgeListSplit* split) {
+        split_ = split;
+        partFrom_ = UINT64_MAX;  // a stretch asked of another split is not looked for
+    }
 
     // Calls `ended` with every node as its last line has gone by; finish()
     // ends the last one.
