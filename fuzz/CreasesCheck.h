@@ -26,10 +26,12 @@ inline transfer::CreaseSchedule ScheduleFrom(const std::uint8_t* data, std::size
     schedule.secondThread = (flags & 8) != 0;
     schedule.splitAt = share == 0 ? 0 : static_cast<std::uint64_t>(meshSize) * share / 65536 + 1;
     // Bit 5: the scene's edge lists read in two parts, the second looked
-    // for as far into the list as the share says (0: near its middle).
+    // for as far into the list as the share says (0: near its middle); bit
+    // 7: a second part taken is not read again, however short.
     if (flags & 32) {
         schedule.edgeListSplitFrom = 0;
         schedule.edgeListSplitAt = share % 4096;
+        if (flags & 128) schedule.passOverFrom = 0;
     }
     return schedule;
 }

@@ -62,6 +62,7 @@ bool TextReader::open(const char* path, std::uint64_t from, std::uint64_t to, te
         return false;
     }
     left_ = to - from;
+    read_ = from;
     capacity_ = from == 0 ? firstBufferSize(file_) : kChunkSize;
     buffer_.reset(static_cast<char*>(std::malloc(capacity_)));
     if (!buffer_) throw std::bad_alloc();
@@ -113,6 +114,7 @@ bool TextReader::fill() {
     std::size_t start = end_;
     end_ += got;
     left_ -= got;
+    read_ += got;
     if (got < wanted) {
         if (std::ferror(file_)) {
             failed_ = true;
@@ -149,6 +151,23 @@ bool TextReader::nextLines(std::string_view& lines) {
         scanned_ = end_ - begin_;
         fill();
     }
+}
+
+bool TextReader::skip(std::uint64_t n) {
+    if (!file_ || failed_) return false;
+    const std::size_t held = end_ - begin_;
+    if (n <= held) {
+        begin_ += static_cast<std::size_t>(n);
+        scanned_ = 0;
+        return true;
+    }
+    const std::uint64_t beyond = n - held;
+    if (atEnd_ || beyond > left_ || !platform::SeekTo(file_, read_ + beyond)) return false;
+    read_ += beyond;
+    left_ -= beyond;
+    begin_ = end_ = scanned_ = 0;
+    atEnd_ = left_ == 0;
+    return true;
 }
 
 bool TextReader::next(std::string_view& line) {

@@ -50,6 +50,14 @@ public:
     // the end of the input, and after a failure.
     bool nextLines(std::string_view& lines);
 
+    // Passes over the next `n` bytes of the input, from the end of the run
+    // nextLines() gave last, without reading them: a reader that knows
+    // what they hold (the stretch another reader read) goes on after them.
+    // Under the Windows rules a 0x1A among them is not looked for. False,
+    // with nothing passed over, where they go beyond what was read and the
+    // file cannot be moved on.
+    bool skip(std::uint64_t n);
+
     // True when the input could not be read whole: a read error, or (Windows
     // rules) a 0x1A byte followed by anything but more 0x1A bytes, which
     // means the rest of the file would be silently dropped.
@@ -78,6 +86,7 @@ private:
     std::size_t scanned_ = 0;  // bytes after begin_ already known to hold no LF
     bool atEnd_ = false;       // no more data will come from the file
     std::uint64_t left_ = 0;   // bytes of the file still to be read
+    std::uint64_t read_ = 0;   // the file's position: where the next read starts
     bool failed_ = false;
     int error_ = 0;
 };

@@ -19,7 +19,18 @@ bool EdgeListPart::addLines(std::string_view run, std::uint64_t at) {
     if (ended_) return false;
     const char* p = run.data();
     const char* const end = p + run.size();
+    const char* t = nullptr;
+    const char* bracket = nullptr;
     while (p != end) {
+        if (!inBlock_ && blocks_ > 0) {
+            // Past a block, lines without "t" or "[" are passed over at
+            // once, as the scan passes over them.
+            p = NextMarkedLine(p, end, t, bracket);
+            if (p == end) {
+                to_ = at + run.size() + (run.back() == '\n' ? 0 : 1);
+                return true;
+            }
+        }
         const char* lf = text::FindByte(p, end, '\n');
         const std::uint64_t start = at + static_cast<std::uint64_t>(p - run.data());
         // A last line without LF ends as if it had one, as in the scan.
@@ -52,7 +63,18 @@ bool EdgeListPart::takeLine(std::string_view line, std::uint64_t start, std::uin
         if (state != BlockState::Continues) inBlock_ = false;
         return true;
     }
-    if (!IsPlainBlockStart(line)) return false;
+    if (!IsPlainBlockStart(line)) {
+        // Past its blocks, the stretch goes on over the lines a scan would
+        // pass over too (the node's face list, as Maya writes it after the
+        // edge list), noting the first face block's place as the scan does.
+        switch (blocks_ > 0 ? LineAfterBlocks(line) : LineUse::Other) {
+        case LineUse::None: return true;
+        case LineUse::FaceList:
+            if (faceList_ == UINT64_MAX) faceList_ = start;
+            return true;
+        case LineUse::Other: return false;
+        }
+    }
     const std::size_t quote = line.find('"', FindEdgeBlock(line) + kEdgeBlock.size());
     numbers_.startBlock();
     inBlock_ = true;
@@ -62,6 +84,19 @@ bool EdgeListPart::takeLine(std::string_view line, std::uint64_t start, std::uin
     const char* p = line.data() + quote + 1;
     if (numbers_.read(p, line.data() + line.size()) != BlockState::Continues) inBlock_ = false;
     return true;
+}
+
+LineUse LineAfterBlocks(std::string_view line) {
+    // The scan passes over a line without "t" or "[" (see NextMarkedLine),
+    // and looks at the rest as SceneScan::add() does, outside a block and a
+    // statement.
+    if (line.find('t') == std::string_view::npos && line.find('[') == std::string_view::npos) return LineUse::None;
+    if (StartsNode(line) || FindEdgeBlock(line) != std::string_view::npos) return LineUse::Other;
+    if (!Contains(line, kSetAttr)) return LineUse::None;
+    if ((Contains(line, kEdgeCountFirst) && Contains(line, kEdgeCountSecond)) || VertexCount(line) >= 0 ||
+        SetsIntermediate(line) || Contains(line, kCreaseMarker) || BeginsWithCreaseAttribute(line))
+        return LineUse::Other;
+    return Contains(line, kFaceBlock) ? LineUse::FaceList : LineUse::None;
 }
 
 bool IsPlainBlockStart(std::string_view line) {

@@ -1,15 +1,19 @@
 // A stretch of a large edge list read on its own, beside the scan of the
 // scene, so that two processors share the list's numbers. The stretch runs
-// from the first line of an edge block to the end of the last block before
-// a line that is no edge block's: block lines that begin with
-// `setAttr ".ed[` and hold nothing else a scan looks for, and the block's
-// lines of numbers, without a "t" or a "[". In a scan those lines would
-// only go on with the edge list, so a scan that reaches the stretch's first
-// line with no block and no statement open, reading the addressed list, may
-// take what the stretch read instead of reading its lines
-// (SceneScan::readEdgeListsWith). Maya writes a large list as blocks of 166
-// edges, each ended by its ";": a stretch then ends where the list does.
-// On text in memory, like the scan; the caller reads the file.
+// from the first line of an edge block up to the first line that a scan
+// would do more with than go on with the list or pass over:
+// - block lines that begin with `setAttr ".ed[` and hold nothing else a
+//   scan looks for, and the block's lines of numbers, without a "t" or a
+//   "[";
+// - once a block has ended, lines that a scan passes over (no edge block,
+//   node, edge or vertex count, intermediate flag or crease statement), the
+//   first face block's line noted as the scan notes it.
+// So a scan that reaches the stretch's first line with no block and no
+// statement open, reading the addressed list, may take what the stretch
+// read instead of reading its lines (SceneScan::readEdgeListsWith). Maya
+// writes a large list as blocks of 166 edges, each ended by its ";", then
+// the node's face list: a stretch then runs to the crease statement or the
+// next node. On text in memory, like the scan; the caller reads the file.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +50,8 @@ public:
     std::uint64_t to() const { return to_; }
     // The end of its last line of numbers (see SceneScan's lastBlockEnd_).
     std::uint64_t lastBlockEnd() const { return lastBlockEnd_; }
+    // The start of its first face block's line; UINT64_MAX: none.
+    std::uint64_t faceList() const { return faceList_; }
     const EdgeNumbers& numbers() const { return numbers_; }
     // Null without flags.
     const EdgeFlags* flags() const { return flags_.get(); }
@@ -59,11 +65,18 @@ private:
     std::vector<mesh::Edge> hard_;
     std::uint64_t from_, to_;
     std::uint64_t lastBlockEnd_ = 0;
+    std::uint64_t faceList_ = UINT64_MAX;
     std::uint64_t blocks_ = 0;
     bool inBlock_ = false;
     bool ended_ = false;
     bool abandoned_ = false;
 };
+
+// What a scan does with a line outside a block and a statement, besides
+// the edge blocks' start (IsPlainBlockStart): passes over it, notes it as a
+// face block's, or anything else.
+enum class LineUse { None, FaceList, Other };
+LineUse LineAfterBlocks(std::string_view line);
 
 // Whether the scan would take the line (not in a block) for the start of an
 // edge block and nothing else: `setAttr ".ed[` after blanks and tabs, the

@@ -144,6 +144,7 @@ bool SceneScan::takePart() {
     numbers_.absorb(part->numbers());
     if (flags_) flags_->absorb(*part->flags(), part->hard());
     current_.edgeList = true;
+    if (current_.faceList == UINT64_MAX) current_.faceList = part->faceList();
     blockRead_ = true;
     lastBlockEnd_ = part->lastBlockEnd();
     skipTo_ = part->to();

@@ -151,6 +151,9 @@ public:
     bool reachedTarget() const { return addressedSeen_; }
     // Whether the addressed edge list was read in part beside the scan.
     bool tookPart() const { return tookPart_; }
+    // The end of the last stretch taken from beside: the lines before it
+    // need not be fed (0: none taken).
+    std::uint64_t skipTo() const { return skipTo_; }
 
 private:
     void add(std::string_view line, std::uint64_t start, std::uint64_t end);

@@ -258,6 +258,7 @@ CreaseSchedule DefaultSchedule() {
     schedule.copyAheadFrom = kSceneCopyAheadFrom;
     schedule.splitFrom = kMeshSplitFrom;
     schedule.edgeListSplitFrom = kEdgeListSplitFrom;
+    schedule.passOverFrom = kPassOverFrom;
     return schedule;
 }
 
@@ -269,7 +270,8 @@ CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
     const bool regularScene = !request.dryRun && platform::RegularFileSize(request.scenePath.c_str(), sceneSize);
     // Line numbers are reported for the crease statement alone.
     SceneRewrite scene(request.scenePath.c_str(), request.rules, report != nullptr && request.creases);
-    scene.shareEdgeLists({schedule.edgeListSplitFrom, schedule.edgeListSplitAt, schedule.secondThread});
+    scene.shareEdgeLists(
+        {schedule.edgeListSplitFrom, schedule.edgeListSplitAt, schedule.secondThread, schedule.passOverFrom});
     const bool cloned = regularScene && schedule.clone && scene.cloneScene();
     const bool copyAhead = regularScene && !cloned && sceneSize >= schedule.copyAheadFrom;
     const obj::SmoothingSource source = SourceOf(request);

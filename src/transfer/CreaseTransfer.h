@@ -25,6 +25,9 @@ struct CreaseSchedule {
     // for this many bytes into the list (0: near its middle).
     std::int64_t edgeListSplitFrom = INT64_MAX;
     std::uint64_t edgeListSplitAt = 0;
+    // A second part this many bytes long or more, once taken, is not read
+    // again where nothing but the scan wants the scene's bytes.
+    std::uint64_t passOverFrom = UINT64_MAX;
     // Where the scene's file system clones, its replacement starts as a
     // clone, written over only from the first change; false: copied, as
     // where it cannot (for comparing the two).

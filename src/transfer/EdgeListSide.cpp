@@ -1,5 +1,6 @@
 #include "transfer/EdgeListSide.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,6 +26,22 @@ std::uint64_t ListBytes(std::int64_t edges, std::int64_t vertices) {
     return static_cast<std::uint64_t>(edges) * (2 * digits + 4) * 26 / 25;
 }
 
+// A byte that a stretch passes over after the list (the node's face list,
+// as Maya writes it) costs about a sixteenth of what a byte of the list's
+// numbers costs.
+constexpr std::uint64_t kPassedOverShare = 16;
+
+// Where the stretch beside is looked for: past the list's middle by half
+// the work of what it passes over after the list, counted up to twice the
+// list's bytes (a scene's other nodes, which end the stretch, may follow).
+std::uint64_t StretchAt(const std::string& path, std::uint64_t at, std::int64_t edges, std::int64_t vertices) {
+    const std::uint64_t list = ListBytes(edges, vertices);
+    std::uint64_t size = 0;
+    std::uint64_t after = 0;
+    if (platform::RegularFileSize(path.c_str(), size) && size > at + list) after = std::min(size - at - list, 2 * list);
+    return (list + after / kPassedOverShare) / 2;
+}
+
 }  // namespace
 
 EdgeListSide::EdgeListSide(std::string scenePath, text::TextRules rules, const mesh::EdgeSmoothing* smoothing,
@@ -37,7 +54,7 @@ std::uint64_t EdgeListSide::listStarts(std::uint64_t at, std::int64_t edges, std
     // A part keeps its crease edges' slots in 32 bits: fewer than 2^32 of
     // them (shifted twice, which 32-bit builds allow too).
     if (edges < schedule_.from || (numbers.slotCount() >> 16) >> 16 != 0) return UINT64_MAX;
-    const std::uint64_t lookAt = at + (schedule_.at ? schedule_.at : ListBytes(edges, vertices) / 2);
+    const std::uint64_t lookAt = at + (schedule_.at ? schedule_.at : StretchAt(path_, at, edges, vertices));
     std::vector<char> window(kLookFor);
     const std::int64_t got = platform::ReadAt(path_, lookAt, window.size(), window.data());
     if (got <= 0) return UINT64_MAX;

@@ -22,6 +22,7 @@ struct EdgeListSchedule {
     std::int64_t from;      // lists announced to hold this many edges or more are shared
     std::uint64_t at = 0;   // the stretch is looked for this many bytes into the list; 0: near its middle
     bool ownThread = true;  // false: read when the scan takes it, on the scan's thread
+    std::uint64_t passOverFrom = UINT64_MAX;  // see CreaseSchedule::passOverFrom
 };
 
 class EdgeListSide final : public maya::EdgeListSplit {

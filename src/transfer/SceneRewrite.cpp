@@ -253,23 +253,30 @@ Status SceneRewrite::stream(maya::SceneScan& scan, CreaseReport* report) {
     if (cloned_) {
         // The clone holds the scene's bytes: the scan reads them alone, and
         // under the Windows rules finds the first one a copy would change.
-        const files::RunsRead read = maya::FeedScene(
-            scene, scan,
-            [this](std::string_view run, std::uint64_t at) {
+        // Where nothing but the scan wants them, a stretch of the edge list
+        // read beside it is not read again.
+        const bool everyByte = countLines_ || rules_.windows || scanned;
+        maya::RunVisit seen;
+        if (countLines_ || rules_.windows) {
+            seen = [this](std::string_view run, std::uint64_t at) {
                 if (countLines_) lines_.add(run, at);
                 if (rules_.windows && firstLoneLf_ == UINT64_MAX) {
                     const std::size_t lf = text::FirstLoneLineFeed(run);
                     if (lf != std::string_view::npos) firstLoneLf_ = at + lf;
                 }
                 return true;
-            },
-            scanned);
+            };
+        }
+        const files::RunsRead read =
+            maya::FeedScene(scene, scan, seen, scanned, everyByte ? UINT64_MAX : edgeLists_.passOverFrom);
         if (read.failed) return SceneUnreadable(read.error, report);
         textEnd_ = read.bytes;
         lastLineEnded_ = read.lastLineEnded;
     } else if (copied_) {
         if (!outOpened_) return SceneUnwritable(out_, report);
-        const files::RunsRead read = maya::FeedScene(scene, scan, nullptr, scanned);  // the copy counted the lines
+        // The copy counted the lines.
+        const files::RunsRead read =
+            maya::FeedScene(scene, scan, nullptr, scanned, scanned ? UINT64_MAX : edgeLists_.passOverFrom);
         if (read.failed || !copyWhole_) return SceneUnreadable(read.error, report);
         if (!lastLineEnded_) out_.newline();  // as every line written has one
     } else {

@@ -15,5 +15,7 @@ constexpr std::uint64_t kSceneCopyAheadFrom = 1 << 20;
 
 // Scene edge lists announced to hold this many edges or more are read in two parts at once.
 constexpr std::int64_t kEdgeListSplitFrom = 1 << 18;
+// A second part of a scene this long or more is not read again by the scan (shorter: a read or two).
+constexpr std::uint64_t kPassOverFrom = 4 << 20;
 
 }  // namespace transfer

@@ -168,6 +168,7 @@ void CheckEverySchedule(const std::string& parent, std::optional<bool> clones) {
         if (c.edgeListAt != nowhere) {
             s.edgeListSplitFrom = 0;
             s.edgeListSplitAt = c.edgeListAt;
+            s.passOverFrom = 0;  // the second part, taken, never read again where nothing else wants it
         }
         schedules.push_back(s);
     }

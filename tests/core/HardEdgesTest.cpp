@@ -444,6 +444,7 @@ TEST(HardEdgesTest, FlagsWrittenAsTheSceneIsReadEndAsTheVerdictSays) {
             setup.from = HardEdges::SmoothingGroups;
             setup.schedule.copyAheadFrom = copyAheadFrom;
             setup.schedule.edgeListSplitFrom = edgeListSplitFrom;
+            setup.schedule.passOverFrom = 0;
             const Outcome run = Transfer(c.obj, c.scene, setup);
             ExpectFlags(c.obj, c.scene, run, false, c.node);
             EXPECT_GE(run.report.flags.changed, c.changedAtLeast);
@@ -513,6 +514,7 @@ TEST(HardEdgesTest, EverySchedulePlaceAndDryRunAgree) {
                         if (edgeListSplitAt != UINT64_MAX) {
                             split.schedule.edgeListSplitFrom = 0;
                             split.schedule.edgeListSplitAt = edgeListSplitAt;
+                            split.schedule.passOverFrom = 0;
                         }
                         const Outcome run = Transfer(obj, scene, split);
                         EXPECT_EQ(run.status, answers::Status::Done);

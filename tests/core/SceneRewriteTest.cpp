@@ -1,5 +1,7 @@
 #include "transfer/SceneRewrite.h"
 #include "maya/SceneScan.h"
+#include "maya/SceneFeed.h"
+#include "files/TextReader.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,13 @@ std::string RandomScene(unsigned& state) {
         "\t\t4 1.9 \n",
         "\tsetAttr \".vt[0:3]\" 1 2 3 4;\n",
         "\t\tf 4 0 1 2 3\n",
+        "\tsetAttr -s 2 -ch 8 \".fc[0:1]\" -type \"polyFaces\" \n",
+        "\t\tmu 0 4 0 1 3 2;\n",
+        "\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n",
+        "\tsetAttr \".io\" yes;\n",
+        "\tsetAttr -s 4 \".vt\";\n",
+        "createNode transform -n \"t\";\n",
+        "select -ne :time1;\n",
         "x .ed[ y\r",
         "\r\n",
         ";\n",
@@ -327,6 +336,75 @@ TEST(SceneScanTest, AnEdgeListReadInTwoPartsScansAsOnePart) {
         int taken = 0;
         check(scene, &taken);
         EXPECT_EQ(taken, 3 * 3) << "each block, fed in three ways";
+    }
+}
+
+
+// Where nothing but the scan wants the scene's bytes, a stretch the scan
+// takes from beside it is not read again, and the scan and the read end as
+// one reading of every byte ends: the same findings, the same byte count,
+// and the same answer to whether the last line has its LF, a stretch that
+// runs to the end of the scene included. The lists are megabytes long, so
+// that stretches end in later runs than they start in.
+TEST(SceneScanTest, AStretchTakenIsPassedOverUnread) {
+    Scratch scratch;
+    mesh::EdgeSet creases;
+    for (auto [a, b] : {std::pair{0, 1}, {2, 3}, {30, 31}, {62, 31}, {150, 151}, {90000, 90001}})
+        creases.insert(MakeEdge(a, b));
+    maya::EdgeList edges;
+    for (int v = 0; v < 90000; ++v) edges.emplace_back(v, v + 1), edges.emplace_back(v + 1, v + 400);
+    edges.emplace_back(31, 30);
+    const std::string whole = maya::Scene(edges);
+    // A mesh node whose edge list and face list end the scene: the stretch
+    // runs to its end.
+    std::string bare;
+    maya::AppendSceneStart(bare, "bare.ma");
+    maya::AppendMeshStart(bare, "mesh");
+    maya::AppendEdgeList(bare, edges);
+    maya::AppendFaceList(bare);
+    for (const std::string& scene : {whole, target::CrLf(whole), bare, bare.substr(0, bare.size() - 1),
+                                     bare.substr(0, bare.size() - 2)}) {
+        ASSERT_GT(scene.size(), std::size_t(2) << 20);
+        scratch.write("scene.ma", scene);
+        const auto feed = [&](std::uint64_t from, std::uint64_t& shown) {
+            maya::SceneScan scan(creases);
+            TextSplit split(scene, nullptr, from, 1 << 30);
+            if (from != UINT64_MAX) scan.readEdgeListsWith(&split);
+            files::TextReader reader;
+            EXPECT_TRUE(reader.open(scratch.path("scene.ma").c_str(), text::kPosixRules));
+            const files::RunsRead read = maya::FeedScene(
+                reader, scan,
+                [&shown](std::string_view run, std::uint64_t) {
+                    shown += run.size();
+                    return true;
+                },
+                nullptr, 0);
+            scan.finish();
+            return std::make_pair(Result(scan), read);
+        };
+        std::uint64_t all = 0;
+        const auto expected = feed(UINT64_MAX, all);
+        ASSERT_EQ(all, scene.size());
+        // Every 97th block's line, and every line of the last blocks.
+        std::vector<std::size_t> starts;
+        const std::string block = "\tsetAttr \".ed[";
+        for (std::size_t at = scene.find(block), n = 0; at != std::string::npos; at = scene.find(block, at + 1), ++n)
+            if (n % 97 == 0) starts.push_back(at);
+        for (std::size_t at = scene.rfind(block) - 3000; at < scene.size(); ++at)
+            if (scene[at - 1] == '\n') starts.push_back(at);
+        int passedOver = 0;
+        for (std::size_t from : starts) {
+            std::uint64_t shown = 0;
+            const auto got = feed(from, shown);
+            const std::string what = testing::PrintToString(scene.substr(scene.size() - 20)) + " from " +
+                                     std::to_string(from);
+            ASSERT_TRUE(got.first == expected.first) << what;
+            EXPECT_EQ(got.second.bytes, expected.second.bytes) << what;
+            EXPECT_EQ(got.second.lastLineEnded, expected.second.lastLineEnded) << what;
+            EXPECT_EQ(got.second.whole, expected.second.whole) << what;
+            if (shown < scene.size()) ++passedOver;
+        }
+        EXPECT_GT(passedOver, 5) << testing::PrintToString(scene.substr(scene.size() - 20));
     }
 }
 

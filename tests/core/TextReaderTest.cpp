@@ -145,6 +145,43 @@ TEST(TextReaderTest, RunsOfLinesHoldWholeLines) {
     }
 }
 
+// Passing over bytes after a run: the next runs hold what follows them,
+// from within what was read ahead, beyond it, in a stretch of the file
+// opened on its own, and to its end; nothing is passed over beyond the end
+// of a stretch.
+TEST(TextReaderTest, SkipGoesOnAfterTheBytesPassedOver) {
+    Scratch scratch;
+    std::string input;
+    for (int i = 0; input.size() < (3u << 20); ++i) input += "line " + std::to_string(i) + "\n";
+    input += "last";
+    scratch.write("in.txt", input);
+    const std::uint64_t from = 1000;
+    for (std::uint64_t to : {std::uint64_t(UINT64_MAX), std::uint64_t(input.size() - 100)}) {
+        const std::string stretch = input.substr(from, to - from);
+        const std::uint64_t size = stretch.size();
+        for (std::uint64_t n : std::vector<std::uint64_t>{0, 1, 7, 5000, 1 << 20, 2 << 20, size - 1, size}) {
+            files::TextReader reader;
+            ASSERT_TRUE(reader.open(scratch.path("in.txt").c_str(), from, to, text::kPosixRules));
+            std::string_view run;
+            ASSERT_TRUE(reader.nextLines(run));
+            const std::uint64_t at = run.size();
+            if (at + n > stretch.size()) continue;
+            ASSERT_TRUE(reader.skip(n)) << n;
+            std::string rest;
+            while (reader.nextLines(run)) rest += run;
+            EXPECT_FALSE(reader.failed());
+            EXPECT_EQ(rest, stretch.substr(at + n)) << "to " << to << ", skipping " << n;
+        }
+        files::TextReader reader;
+        ASSERT_TRUE(reader.open(scratch.path("in.txt").c_str(), from, to, text::kPosixRules));
+        std::string_view run;
+        ASSERT_TRUE(reader.nextLines(run));
+        if (to != UINT64_MAX) {
+            EXPECT_FALSE(reader.skip(stretch.size())) << "beyond the stretch";
+        }
+    }
+}
+
 TEST(TextReaderTest, MissingFileCannotBeOpened) {
     Scratch scratch;
     files::TextReader reader;
