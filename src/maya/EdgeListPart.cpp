@@ -35,7 +35,12 @@ bool EdgeListPart::addLines(std::string_view run, std::uint64_t at) {
         const std::uint64_t start = at + static_cast<std::uint64_t>(p - run.data());
         // A last line without LF ends as if it had one, as in the scan.
         const std::uint64_t lineEnd = start + static_cast<std::uint64_t>(lf - p) + 1;
-        if (!takeLine(std::string_view(p, static_cast<std::size_t>(lf - p)), start, lineEnd)) {
+        // Whether the line holds a "t" or a "[": the next of each in the
+        // run is looked for once, not on every line of a block.
+        if (!t || t < p) t = text::FindByte(p, end, 't');
+        if (!bracket || bracket < p) bracket = text::FindByte(p, end, '[');
+        const bool marked = t < lf || bracket < lf;
+        if (!takeLine(std::string_view(p, static_cast<std::size_t>(lf - p)), start, lineEnd, marked)) {
             ended_ = true;
             to_ = start;
             return false;
@@ -48,11 +53,11 @@ bool EdgeListPart::addLines(std::string_view run, std::uint64_t at) {
 
 // A line as the scan reads it, where that is all the scan would do with it;
 // false for any other line, which ends the stretch before it.
-bool EdgeListPart::takeLine(std::string_view line, std::uint64_t start, std::uint64_t end) {
+bool EdgeListPart::takeLine(std::string_view line, std::uint64_t start, std::uint64_t end, bool marked) {
     if (inBlock_) {
         // Numbers only: with a "t" or a "[", what is left of the line once
         // its block ends could be something else to the scan.
-        if (line.find('t') != std::string_view::npos || line.find('[') != std::string_view::npos) return false;
+        if (marked) return false;
         if (flags_) flags_->atLine(line.data(), start);
         const char* p = line.data();
         const char* const lineEnd = p + line.size();

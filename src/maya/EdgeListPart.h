@@ -58,7 +58,8 @@ public:
     const std::vector<mesh::Edge>& hard() const { return hard_; }
 
 private:
-    bool takeLine(std::string_view line, std::uint64_t start, std::uint64_t end);
+    // `marked`: the line holds a "t" or a "[".
+    bool takeLine(std::string_view line, std::uint64_t start, std::uint64_t end, bool marked);
 
     EdgeNumbers numbers_;
     std::unique_ptr<EdgeFlags> flags_;
