@@ -49,27 +49,21 @@ GroupParser::End GroupParser::parse(std::string_view lines) {
             lf = *p == '\n' ? p : p + 1;  // an empty line
         } else if (*p == groupChar_) {
             lf = text::FindByte(p, end, '\n');
+            flushPairs();
             if (!groupLine(p, lf, end)) return End::TooManyGroups;
-        } else if (*p == 'f' && first_) {
-            mesh::EdgeSet& edges = edges_[current_];
-            lf = VisitFaceEdges(p, end, vertexLines_,
-                                [&edges](std::int32_t a, std::int32_t b) { edges.toggle(mesh::MakeEdge(a, b)); });
-            ++faceLines_;
         } else if (*p == 'f') {
-            // Toggled edges are kept until the line is read: a relative
-            // reference leaves the whole line, toggled back, to the part
-            // before.
-            mesh::EdgeSet& edges = edges_[current_];
-            toggled_.clear();
-            lf = VisitFaceEdges(p, end, -1, [this, &edges](std::int32_t a, std::int32_t b) {
-                toggled_.push_back(mesh::MakeEdge(a, b));
-                edges.toggle(toggled_.back());
-            });
+            // A later part leaves a face line with a relative reference,
+            // unread, to the part before: its edges are held until it is
+            // read whole.
+            lf = VisitFaceEdges(p, end, first_ ? vertexLines_ : -1,
+                                [this](std::int32_t a, std::int32_t b) { pairs_.add(mesh::MakeEdge(a, b)); });
             if (!lf) {
-                for (mesh::Edge e : toggled_) edges.toggle(e);
+                pairs_.dropFace();
                 stoppedWithin_ = static_cast<std::size_t>(p - lines.data());
                 return End::Relative;
             }
+            mesh::EdgeSet& edges = edges_[current_];
+            pairs_.endFace([&edges](mesh::Edge e) { edges.toggle(e); });
             ++faceLines_;
         } else {
             if (*p == 'v' && p + 1 != end && p[1] == ' ') ++vertexLines_;
@@ -93,6 +87,11 @@ void GroupParser::toggleCorners() {
 
 // The smoothing's segment, folded into the current group's set as well
 // when groups are read: before the group or the smoothing group changes.
+void GroupParser::flushPairs() {
+    mesh::EdgeSet& edges = edges_[current_];
+    pairs_.flush([&edges](mesh::Edge e) { edges.toggle(e); });
+}
+
 void GroupParser::foldSegment() {
     if (!smoothing_) return;
     smoothing_->foldSegment(groupChar_ ? &edges_[current_] : nullptr,
@@ -212,7 +211,10 @@ static void ToggleAll(mesh::EdgeSet& into, mesh::EdgeSet& from) {
 }
 
 GroupParser::End GroupParser::absorb(GroupParser& later) {
-    // Each part's segment into its own group first: the slots change below.
+    // Each part's held edges and segment into its own group first: the
+    // slots change below.
+    flushPairs();
+    later.flushPairs();
     foldSegment();
     later.foldSegment();
     // The later part's slots as this part's group numbers: slot 0 is the
@@ -243,6 +245,7 @@ GroupParser::End GroupParser::absorb(GroupParser& later) {
 }
 
 GroupBoundaries GroupParser::merge() {
+    flushPairs();
     foldSegment();
     GroupBoundaries result;
     result.groupCount = groups_;

@@ -15,6 +15,7 @@
 #include "answers/Answers.h"
 #include "mesh/EdgeSet.h"
 #include "mesh/EdgeSmoothing.h"
+#include "mesh/PairedToggles.h"
 #include "obj/Smoothing.h"
 #include "text/TextRules.h"
 
@@ -92,6 +93,7 @@ private:
     End parseWithSmoothing(std::string_view lines);
     bool groupLine(const char* p, const char* lf, const char* end);
     void toggleCorners();
+    void flushPairs();  // the edges held into the current group's set
     void foldSegment();
 
     char groupChar_;
@@ -107,7 +109,8 @@ private:
     std::int64_t faceLines_ = 0;
     std::int64_t faceLinesFolded_ = 0;  // faceLines_ at the smoothing's last fold
     std::size_t stoppedWithin_ = 0;
-    std::vector<mesh::Edge> toggled_;  // a later part's edges of the face being read
+    mesh::PairedToggles pairs_;        // without smoothing: the last face's edges, held back
+    std::vector<mesh::Edge> toggled_;  // with smoothing, a later part's edges of the face being read
     std::unique_ptr<SmoothingReader> smoothing_;
     std::vector<Corner> corners_;  // of the face being read, with smoothing
 };

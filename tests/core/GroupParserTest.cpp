@@ -174,42 +174,74 @@ TEST(GroupParserTest, GroupLimitCountsBothParts) {
 
 namespace {
 
-// The parser on text alone: the mesh as one run of lines, and cut at a line
-// into two parts, each read by a parser of its own and joined in file order
-// (the part before reads on where a relative reference stopped the later
-// one), gives the plain reading's groups and edges.
+// The parser on text alone: the mesh as one run of lines, and cut at every
+// line into two parts, each read by a parser of its own and joined in file
+// order (the part before reads on where a relative reference stopped the
+// later one), gives the plain reading's groups and edges.
+void ExpectPartedReadingsPlain(const std::string& obj, char group) {
+    const ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group);
+    if (plain.status != 0) return;
+    obj::GroupParser whole(group, true, platform::kTextRules);
+    ASSERT_EQ(whole.parse(obj), obj::GroupParser::End::Read);
+    obj::GroupBoundaries read = whole.merge();
+    ASSERT_EQ(read.groupCount, plain.groups) << testing::PrintToString(obj);
+    ASSERT_EQ(Pairs(read.edges), plain.edges) << testing::PrintToString(obj);
+
+    std::vector<std::size_t> cuts = {0};
+    for (std::size_t i = 0; i < obj.size(); ++i)
+        if (obj[i] == '\n') cuts.push_back(i + 1);
+    for (std::size_t cut : cuts) {
+        obj::GroupParser head(group, true, platform::kTextRules), tail(group, false, platform::kTextRules);
+        ASSERT_EQ(head.parse(std::string_view(obj).substr(0, cut)), obj::GroupParser::End::Read);
+        const std::string_view rest = std::string_view(obj).substr(cut);
+        const obj::GroupParser::End end = tail.parse(rest);
+        ASSERT_EQ(head.absorb(tail), obj::GroupParser::End::Read);
+        if (end == obj::GroupParser::End::Relative) {
+            ASSERT_EQ(head.parse(rest.substr(tail.stoppedWithin())), obj::GroupParser::End::Read);
+        }
+        read = head.merge();
+        ASSERT_EQ(read.groupCount, plain.groups) << testing::PrintToString(obj) << " cut at " << cut;
+        ASSERT_EQ(Pairs(read.edges), plain.edges) << testing::PrintToString(obj) << " cut at " << cut;
+    }
+}
+
 TEST(GroupParserTest, APartedReadingOfTextGivesThePlainReading) {
     unsigned state = 99;
     for (int round = 0; round < 200; ++round) {
         const int lines = 1 + static_cast<int>((state = state * 1103515245u + 12345u) >> 8) % 30;
         const std::string obj = RandomMesh(state, lines, 9);
-        for (char group : {'g', 's'}) {
-            const ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group);
-            if (plain.status != 0) continue;
-            obj::GroupParser whole(group, true, platform::kTextRules);
-            ASSERT_EQ(whole.parse(obj), obj::GroupParser::End::Read);
-            obj::GroupBoundaries read = whole.merge();
-            ASSERT_EQ(read.groupCount, plain.groups) << testing::PrintToString(obj);
-            ASSERT_EQ(Pairs(read.edges), plain.edges) << testing::PrintToString(obj);
-
-            std::vector<std::size_t> cuts = {0};
-            for (std::size_t i = 0; i < obj.size(); ++i)
-                if (obj[i] == '\n') cuts.push_back(i + 1);
-            for (std::size_t cut : cuts) {
-                obj::GroupParser head(group, true, platform::kTextRules), tail(group, false, platform::kTextRules);
-                ASSERT_EQ(head.parse(std::string_view(obj).substr(0, cut)), obj::GroupParser::End::Read);
-                const std::string_view rest = std::string_view(obj).substr(cut);
-                const obj::GroupParser::End end = tail.parse(rest);
-                ASSERT_EQ(head.absorb(tail), obj::GroupParser::End::Read);
-                if (end == obj::GroupParser::End::Relative) {
-                    ASSERT_EQ(head.parse(rest.substr(tail.stoppedWithin())), obj::GroupParser::End::Read);
-                }
-                read = head.merge();
-                ASSERT_EQ(read.groupCount, plain.groups) << testing::PrintToString(obj) << " cut at " << cut;
-                ASSERT_EQ(Pairs(read.edges), plain.edges) << testing::PrintToString(obj) << " cut at " << cut;
-            }
-        }
+        for (char group : {'g', 's'}) ASSERT_NO_FATAL_FAILURE(ExpectPartedReadingsPlain(obj, group));
     }
+}
+
+// A face's edges are held until the next face has met them: an edge the two
+// share is toggled by neither, the others as ever. Faces that share edges
+// in every way that could go wrong: across a group line (both groups keep
+// the edge), an edge met more than once, a face that a relative reference
+// leaves to the part before after it met the face before, faces too large
+// to be matched against.
+TEST(GroupParserTest, EdgesSharedWithTheFaceBeforeCountAsEver) {
+    std::string v;
+    for (int i = 0; i < 45; ++i) v += "v 0 0 0\n";
+    std::string large = "f";
+    for (int i = 1; i <= 40; ++i) large += " " + std::to_string(i);
+    std::string ring32 = "f";  // just as many edges as are matched against
+    for (int i = 1; i <= 32; ++i) ring32 += " " + std::to_string(i);
+    const std::vector<std::string> meshes = {
+        "g a\nf 1 2 5 4\nf 2 3 6 5\nf 4 5 8 7\nf 5 6 9 8\n",
+        "g a\nf 1 2 3\ng b\nf 3 2 4\ng a\nf 2 3 4\n",
+        "g a\nf 1 2 3\nf 2 1 2 1\nf 1 2 3\n",
+        "g a\nf 1 2 3\nf 1 2 3\nf 3 2 1\n",
+        "g a\nf 1 2 3\nf 3 2 -1\nf 3 2 4\nf 4 3 -2/1/1 5\n",
+        "g a\nf 1 2 3\nf 3 2 1 -1\n",
+        "g a\n" + large + "\nf 2 1 41\nf 41 1 42\n" + large + "\n",
+        "g a\nf 40 39 41\n" + large + "\n" + large + "\n",
+        "g a\n" + ring32 + "\nf 32 1 33\nf 2 1 32\n" + ring32 + "\n",
+        "g a\nf 1 1 2\nf 1 2 2\nf 2 1\nf 1\nf 1\n",
+        "g a\nf 1 2 3\nv 0 0 0\ns 1\nf 3 2 -1\ng b\n\nf 2 3 4\nf 4 3 2\n",
+    };
+    for (const std::string& mesh : meshes)
+        for (char group : {'g', 's'}) ASSERT_NO_FATAL_FAILURE(ExpectPartedReadingsPlain(v + mesh, group));
 }
 
 }  // namespace
