@@ -87,13 +87,22 @@ void GroupParser::toggleCorners() {
 
 // The smoothing's segment, folded into the current group's set as well
 // when groups are read: before the group or the smoothing group changes.
+// The edges held back: with smoothing, the segment's; else the current
+// group's.
 void GroupParser::flushPairs() {
+    if (pairs_.empty()) return;
+    if (smoothing_) {
+        SmoothingReader& smoothing = *smoothing_;
+        pairs_.flush([&smoothing](mesh::Edge e) { smoothing.toggleSegment(e); });
+        return;
+    }
     mesh::EdgeSet& edges = edges_[current_];
     pairs_.flush([&edges](mesh::Edge e) { edges.toggle(e); });
 }
 
 void GroupParser::foldSegment() {
     if (!smoothing_) return;
+    flushPairs();
     smoothing_->foldSegment(groupChar_ ? &edges_[current_] : nullptr,
                             static_cast<std::uint64_t>(faceLines_ - faceLinesFolded_));
     faceLinesFolded_ = faceLines_;
@@ -116,16 +125,19 @@ GroupParser::End GroupParser::parseWithSmoothing(std::string_view lines) {
             // By groups, once the mesh was seen to name normals, a face's
             // edges are all there is to read of it (the quick way). In a
             // smoothing group the segment alone takes them, and goes into
-            // the group when folded: one toggle an edge. (An edge from a
-            // vertex to itself is no edge to the smoothing, but the groups
-            // toggle it.) A later part's are taken back where a relative
-            // reference leaves the line to the part before.
+            // the group when folded: one toggle an edge, and none for an
+            // edge that the face before shares (see mesh::PairedToggles).
+            // (An edge from a vertex to itself is no edge to the smoothing,
+            // but the groups toggle it.) A later part's are taken back where
+            // a relative reference leaves the line to the part before.
             mesh::EdgeSet* groupEdges = groupChar_ ? &edges_[current_] : nullptr;
-            const auto edge = [groupEdges, &smoothing](std::int32_t a, std::int32_t b) {
-                if (a != b)
-                    smoothing.segmentEdge(mesh::MakeEdge(a, b));
-                else if (groupEdges)
+            const auto edge = [this, groupEdges, &smoothing](std::int32_t a, std::int32_t b) {
+                if (a != b) {
+                    smoothing.countEdge(mesh::MakeEdge(a, b));
+                    pairs_.add(mesh::MakeEdge(a, b));
+                } else if (groupEdges) {
                     groupEdges->toggle(mesh::MakeEdge(a, b));
+                }
             };
             if (first_) {
                 lf = VisitFaceEdges(p, end, vertexLines_, edge);
@@ -136,9 +148,10 @@ GroupParser::End GroupParser::parseWithSmoothing(std::string_view lines) {
                     edge(a, b);
                 });
                 if (!lf) {
+                    pairs_.dropFace();
                     for (mesh::Edge e : toggled_) {
                         if (mesh::EdgeFirst(e) != mesh::EdgeSecond(e))
-                            smoothing.takeBack(e);
+                            smoothing.uncountEdge(e);
                         else if (groupEdges)
                             groupEdges->toggle(e);
                     }
@@ -146,6 +159,7 @@ GroupParser::End GroupParser::parseWithSmoothing(std::string_view lines) {
                     return End::Relative;
                 }
             }
+            pairs_.endFace([&smoothing](mesh::Edge e) { smoothing.toggleSegment(e); });
             ++faceLines_;
         } else if (*p == 'f' && alone) {
             // Without smoothing: each edge counted, so read whole first.

@@ -109,7 +109,7 @@ private:
     std::int64_t faceLines_ = 0;
     std::int64_t faceLinesFolded_ = 0;  // faceLines_ at the smoothing's last fold
     std::size_t stoppedWithin_ = 0;
-    mesh::PairedToggles pairs_;        // without smoothing: the last face's edges, held back
+    mesh::PairedToggles pairs_;        // the last face's edges, held back (with smoothing, the segment's)
     std::vector<mesh::Edge> toggled_;  // with smoothing, a later part's edges of the face being read
     std::unique_ptr<SmoothingReader> smoothing_;
     std::vector<Corner> corners_;  // of the face being read, with smoothing

@@ -101,14 +101,15 @@ public:
     bool inSegment() const { return inSegment_; }
     // An edge of two vertices of a face in the segment.
     void segmentEdge(mesh::Edge e) {
-        sum_ += mesh::EdgeMix(e);
+        countEdge(e);
         segment_.toggle(e);
     }
-    // Takes back an edge given to segmentEdge.
-    void takeBack(mesh::Edge e) {
-        sum_ -= mesh::EdgeMix(e);
-        segment_.toggle(e);
-    }
+    // The same in two steps, for a reader that pairs the toggles of faces
+    // that follow each other first (see mesh::PairedToggles): every edge
+    // counted, and those left toggled in the segment.
+    void countEdge(mesh::Edge e) { sum_ += mesh::EdgeMix(e); }
+    void uncountEdge(mesh::Edge e) { sum_ -= mesh::EdgeMix(e); }
+    void toggleSegment(mesh::Edge e) { segment_.toggle(e); }
     // An edge of two vertices of a face without smoothing.
     void noneEdge(mesh::Edge e) {
         sum_ += mesh::EdgeMix(e);

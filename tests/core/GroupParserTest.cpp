@@ -244,4 +244,58 @@ TEST(GroupParserTest, EdgesSharedWithTheFaceBeforeCountAsEver) {
         for (char group : {'g', 's'}) ASSERT_NO_FATAL_FAILURE(ExpectPartedReadingsPlain(v + mesh, group));
 }
 
+// The same by smoothing groups: the mesh in two parts, cut at every line,
+// gives the answers of one reading and the same sum of its face edges (a
+// part's face with a relative reference, left to the part before, counts
+// there alone). The faces name normals, so that they are read by their edges
+// alone, the toggles of faces that follow each other paired.
+TEST(GroupParserTest, APartedReadingBySmoothingGroupsGivesTheWholeReading) {
+    unsigned state = 7;
+    auto next = [&state](unsigned range) { return ((state = state * 1103515245u + 12345u) >> 8) % range; };
+    constexpr int kVertices = 7;
+    for (int round = 0; round < 150; ++round) {
+        std::string obj = "vn 0 0 1\n";
+        for (int i = 0; i < kVertices; ++i) obj += "v 0 0 0\n";
+        for (int line = static_cast<int>(next(24)); line >= 0; --line) {
+            switch (next(6)) {
+            case 0: obj += next(3) ? "s " + std::to_string(next(3)) : std::string("s off"); break;
+            case 1: obj += next(2) ? "g a" : "g b"; break;
+            default:
+                obj += "f";
+                for (int n = 3 + static_cast<int>(next(2)); n > 0; --n)
+                    obj += " " + (next(12) ? std::to_string(1 + next(kVertices)) : std::string("-1")) + "//1";
+            }
+            obj += "\n";
+        }
+        for (char group : {'g', '\0'}) {
+            obj::GroupParser whole(group, true, platform::kTextRules, obj::SmoothingSource::Groups);
+            ASSERT_EQ(whole.parse(obj), obj::GroupParser::End::Read);
+            const obj::GroupBoundaries one = whole.merge();
+            for (std::size_t cut = 0; cut < obj.size(); ++cut) {
+                if (cut > 0 && obj[cut - 1] != '\n') continue;
+                obj::GroupParser head(group, true, platform::kTextRules, obj::SmoothingSource::Groups);
+                obj::GroupParser tail(group, false, platform::kTextRules, obj::SmoothingSource::Groups);
+                ASSERT_EQ(head.parse(std::string_view(obj).substr(0, cut)), obj::GroupParser::End::Read);
+                const std::string_view rest = std::string_view(obj).substr(cut);
+                const obj::GroupParser::End end = tail.parse(rest);
+                ASSERT_EQ(head.absorb(tail), obj::GroupParser::End::Read);
+                if (end == obj::GroupParser::End::Relative) {
+                    ASSERT_EQ(head.parse(rest.substr(tail.stoppedWithin())), obj::GroupParser::End::Read);
+                }
+                const obj::GroupBoundaries two = head.merge();
+                const std::string what = testing::PrintToString(obj) + " cut at " + std::to_string(cut);
+                ASSERT_EQ(two.smoothing.meshSum(), one.smoothing.meshSum()) << what;
+                ASSERT_EQ(Pairs(two.edges), Pairs(one.edges)) << what;
+                for (std::int32_t a = 0; a < kVertices; ++a)
+                    for (std::int32_t b = a + 1; b < kVertices; ++b) {
+                        const mesh::FlagAnswer x = one.smoothing.answer(mesh::MakeEdge(a, b));
+                        const mesh::FlagAnswer y = two.smoothing.answer(mesh::MakeEdge(a, b));
+                        ASSERT_EQ(y.choice, x.choice) << what << " edge " << a << "-" << b;
+                        ASSERT_EQ(int(y.faces), int(x.faces)) << what << " edge " << a << "-" << b;
+                    }
+            }
+        }
+    }
+}
+
 }  // namespace
