@@ -205,25 +205,30 @@ HardEdges HardEdgesOf(obj::SmoothingSource source) {
     return HardEdges::None;
 }
 
-// The mesh read, a large one in two parts at once; a large scene is copied
-// into its replacement (`aheadInto`, when not null) meanwhile.
+// The mesh read, a large one in two parts at once, while the scene's
+// replacement is made ready (`prepare`, when not null): a clone where its
+// file system can, else, for a large scene (`copyLarge`), a copy made ahead.
 obj::GroupBoundaries ReadMesh(const CreaseRequest& request, char groupChar, obj::SmoothingSource smoothing,
-                              SceneRewrite* aheadInto, const CreaseSchedule& schedule) {
+                              SceneRewrite* prepare, bool copyLarge, const CreaseSchedule& schedule) {
     const char* const objPath = request.meshPath.c_str();
     const std::uint64_t meshSize = SplitSize(objPath, schedule);
     TwoPartMesh mesh(objPath, groupChar, smoothing, request.rules, meshSize, schedule);
-    // The second thread copies a large scene into its replacement, then reads
-    // the tail of a large mesh, while this one reads its head. It ends before
-    // the call does (below, or when `side` goes on a failure).
+    const auto clone = [prepare, &schedule] { return prepare && schedule.clone && prepare->cloneScene(); };
+    // The second thread ends before the call does (below, or when `side`
+    // goes on a failure).
     std::unique_ptr<SideWork> side;
-    if (aheadInto || meshSize != 0) {
-        side.reset(new SideWork(
-            [aheadInto, &mesh](const SideWork& work) {
-                const auto more = [&work] { return !work.stopping(); };
-                if (aheadInto) aheadInto->copyAhead(more);
-                mesh.readTail(more);
-            },
-            schedule.secondThread));
+    if (meshSize != 0) {
+        // It reads the tail at once, while this one makes the replacement
+        // ready (a clone of a large scene takes tens of milliseconds, a copy
+        // far longer) and then reads the head.
+        side.reset(new SideWork([&mesh](const SideWork& work) { mesh.readTail([&work] { return !work.stopping(); }); },
+                                schedule.secondThread));
+        if (!clone() && prepare && copyLarge) prepare->copyAhead(nullptr);
+    } else if (!clone() && prepare && copyLarge) {
+        // It copies the scene while this one reads the whole mesh.
+        side.reset(
+            new SideWork([prepare](const SideWork& work) { prepare->copyAhead([&work] { return !work.stopping(); }); },
+                         schedule.secondThread));
     }
     mesh.readHead();
     if (side) {
@@ -272,11 +277,10 @@ CreaseAnswer TransferCreases(const CreaseRequest& request, CreaseReport* report,
     SceneRewrite scene(request.scenePath.c_str(), request.rules, report != nullptr && request.creases);
     scene.shareEdgeLists(
         {schedule.edgeListSplitFrom, schedule.edgeListSplitAt, schedule.secondThread, schedule.passOverFrom});
-    const bool cloned = regularScene && schedule.clone && scene.cloneScene();
-    const bool copyAhead = regularScene && !cloned && sceneSize >= schedule.copyAheadFrom;
     const obj::SmoothingSource source = SourceOf(request);
     obj::GroupBoundaries boundaries =
-        ReadMesh(request, request.creases ? request.groupChar : 0, source, copyAhead ? &scene : nullptr, schedule);
+        ReadMesh(request, request.creases ? request.groupChar : 0, source, regularScene ? &scene : nullptr,
+                 sceneSize >= schedule.copyAheadFrom, schedule);
     if (report) {
         report->meshRead = boundaries.status == answers::Status::Done;
         report->groupCount = boundaries.groupCount;
