@@ -630,6 +630,9 @@ int main(int argc, char** argv) {
             return 0.0f;
         }));
         std::remove(folder.path("copy.ma").c_str());
+        // The file system frees the copy's blocks after the remove returns:
+        // the next round's runs must not pay for that.
+        sync();
     }
 
     PrintRow("memchr line count, both files", bytes, count);
