@@ -174,10 +174,25 @@ TEST(GroupParserTest, GroupLimitCountsBothParts) {
 
 namespace {
 
+// The mesh cut at `cut` (a line's start) into two parts, each read by a
+// parser of its own and joined in file order: the part before reads on
+// where a relative reference stopped the later one.
+void ReadCut(const std::string& obj, std::size_t cut, char group, obj::SmoothingSource smoothing,
+             obj::GroupBoundaries& read) {
+    obj::GroupParser head(group, true, platform::kTextRules, smoothing);
+    obj::GroupParser tail(group, false, platform::kTextRules, smoothing);
+    ASSERT_EQ(head.parse(std::string_view(obj).substr(0, cut)), obj::GroupParser::End::Read);
+    const std::string_view rest = std::string_view(obj).substr(cut);
+    const obj::GroupParser::End end = tail.parse(rest);
+    ASSERT_EQ(head.absorb(tail), obj::GroupParser::End::Read);
+    if (end == obj::GroupParser::End::Relative) {
+        ASSERT_EQ(head.parse(rest.substr(tail.stoppedWithin())), obj::GroupParser::End::Read);
+    }
+    read = head.merge();
+}
+
 // The parser on text alone: the mesh as one run of lines, and cut at every
-// line into two parts, each read by a parser of its own and joined in file
-// order (the part before reads on where a relative reference stopped the
-// later one), gives the plain reading's groups and edges.
+// line into two parts (ReadCut), gives the plain reading's groups and edges.
 void ExpectPartedReadingsPlain(const std::string& obj, char group) {
     const ReferenceBoundaries plain = ReferenceGroupBoundaries(obj, group);
     if (plain.status != 0) return;
@@ -191,15 +206,7 @@ void ExpectPartedReadingsPlain(const std::string& obj, char group) {
     for (std::size_t i = 0; i < obj.size(); ++i)
         if (obj[i] == '\n') cuts.push_back(i + 1);
     for (std::size_t cut : cuts) {
-        obj::GroupParser head(group, true, platform::kTextRules), tail(group, false, platform::kTextRules);
-        ASSERT_EQ(head.parse(std::string_view(obj).substr(0, cut)), obj::GroupParser::End::Read);
-        const std::string_view rest = std::string_view(obj).substr(cut);
-        const obj::GroupParser::End end = tail.parse(rest);
-        ASSERT_EQ(head.absorb(tail), obj::GroupParser::End::Read);
-        if (end == obj::GroupParser::End::Relative) {
-            ASSERT_EQ(head.parse(rest.substr(tail.stoppedWithin())), obj::GroupParser::End::Read);
-        }
-        read = head.merge();
+        ASSERT_NO_FATAL_FAILURE(ReadCut(obj, cut, group, obj::SmoothingSource::None, read));
         ASSERT_EQ(read.groupCount, plain.groups) << testing::PrintToString(obj) << " cut at " << cut;
         ASSERT_EQ(Pairs(read.edges), plain.edges) << testing::PrintToString(obj) << " cut at " << cut;
     }
@@ -273,16 +280,8 @@ TEST(GroupParserTest, APartedReadingBySmoothingGroupsGivesTheWholeReading) {
             const obj::GroupBoundaries one = whole.merge();
             for (std::size_t cut = 0; cut < obj.size(); ++cut) {
                 if (cut > 0 && obj[cut - 1] != '\n') continue;
-                obj::GroupParser head(group, true, platform::kTextRules, obj::SmoothingSource::Groups);
-                obj::GroupParser tail(group, false, platform::kTextRules, obj::SmoothingSource::Groups);
-                ASSERT_EQ(head.parse(std::string_view(obj).substr(0, cut)), obj::GroupParser::End::Read);
-                const std::string_view rest = std::string_view(obj).substr(cut);
-                const obj::GroupParser::End end = tail.parse(rest);
-                ASSERT_EQ(head.absorb(tail), obj::GroupParser::End::Read);
-                if (end == obj::GroupParser::End::Relative) {
-                    ASSERT_EQ(head.parse(rest.substr(tail.stoppedWithin())), obj::GroupParser::End::Read);
-                }
-                const obj::GroupBoundaries two = head.merge();
+                obj::GroupBoundaries two;
+                ASSERT_NO_FATAL_FAILURE(ReadCut(obj, cut, group, obj::SmoothingSource::Groups, two));
                 const std::string what = testing::PrintToString(obj) + " cut at " + std::to_string(cut);
                 ASSERT_EQ(two.smoothing.meshSum(), one.smoothing.meshSum()) << what;
                 ASSERT_EQ(Pairs(two.edges), Pairs(one.edges)) << what;
