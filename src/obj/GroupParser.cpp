@@ -85,8 +85,6 @@ void GroupParser::toggleCorners() {
     }
 }
 
-// The smoothing's segment, folded into the current group's set as well
-// when groups are read: before the group or the smoothing group changes.
 // The edges held back: with smoothing, the segment's; else the current
 // group's.
 void GroupParser::flushPairs() {
@@ -100,6 +98,8 @@ void GroupParser::flushPairs() {
     pairs_.flush([&edges](mesh::Edge e) { edges.toggle(e); });
 }
 
+// The smoothing's segment, folded into the current group's set as well
+// when groups are read: before the group or the smoothing group changes.
 void GroupParser::foldSegment() {
     if (!smoothing_) return;
     flushPairs();

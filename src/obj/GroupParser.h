@@ -93,7 +93,7 @@ private:
     End parseWithSmoothing(std::string_view lines);
     bool groupLine(const char* p, const char* lf, const char* end);
     void toggleCorners();
-    void flushPairs();  // the edges held into the current group's set
+    void flushPairs();  // the edges held into their set: the current group's, or the segment
     void foldSegment();
 
     char groupChar_;
